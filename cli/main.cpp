@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   zop::cli::add_generate_command(app, exit_status);
   zop::cli::add_runtime_command(app, exit_status);
   zop::cli::add_preview_command(app, exit_status);
+  zop::cli::add_about_command(app, exit_status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -155,5 +155,20 @@ TEST_F(Command, HelpVersionAndTheRuntimeLibrary) {
   EXPECT_EQ(read_file(file("rt.js")), shipped);
 }
 
+TEST_F(Command, AboutPrintsTheDialogsTexts) {
+  const Outcome about = run("about --build-no 1234");
+  EXPECT_EQ(about.status, 0);
+  EXPECT_EQ(about.out,
+            "Drupal Menu Add-in\n"
+            "Version: 1.0.3  check for update <https://zopdrupal.example/addins/drupal-menu.html?source=app>\n"
+            "Zoplex Build #1234\n"
+            "Copyright \u00A9 2026 zopDrupal\n"
+            "zopDrupal - zopdrupal.example <https://zopdrupal.example?source=app>\n");
+  EXPECT_NE(run("about").out.find("\nZoplex Build #\n"), std::string::npos);
+  const Outcome not_utf8 = run("about --build-no \"$(printf '\\377')\"");
+  EXPECT_EQ(not_utf8.status, 2);
+  EXPECT_NE(not_utf8.err.find("--build-no"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zop::testing

@@ -20,8 +20,9 @@ inline constexpr char16_t kSeparator[] = u"-";
 inline constexpr char16_t kWebAddress[] = u"zopdrupal.example";
 inline constexpr char16_t kOk[] = u"OK";
 
-// Where the two links lead: the maker's home page and the add-in's page.
-inline constexpr char16_t kHomePageAddress[] = u"https://zopdrupal.example?source=app";
+// Where the two links lead: the maker's home page and the add-in's page. The
+// home page's path is the site's root, written "/" as browsers write it.
+inline constexpr char16_t kHomePageAddress[] = u"https://zopdrupal.example/?source=app";
 inline constexpr char16_t kAddinPageAddress[] = u"https://zopdrupal.example/addins/drupal-menu.html?source=app";
 
 // The first, second and fourth numbers of the library's file version.

@@ -163,7 +163,7 @@ TEST_F(Command, AboutPrintsTheDialogsTexts) {
             "Version: 1.0.3  check for update <https://zopdrupal.example/addins/drupal-menu.html?source=app>\n"
             "Zoplex Build #1234\n"
             "Copyright \u00A9 2026 zopDrupal\n"
-            "zopDrupal - zopdrupal.example <https://zopdrupal.example?source=app>\n");
+            "zopDrupal - zopdrupal.example <https://zopdrupal.example/?source=app>\n");
   EXPECT_NE(run("about").out.find("\nZoplex Build #\n"), std::string::npos);
   const Outcome not_utf8 = run("about --build-no \"$(printf '\\377')\"");
   EXPECT_EQ(not_utf8.status, 2);

@@ -9,7 +9,8 @@
 namespace zop::com {
 
 // Automation texts are UTF-16, like Text; wchar_t is 16-bit on Windows.
-inline const wchar_t* wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+inline const wchar_t* wide(const Text& text) { return wide(text.c_str()); }
 inline Text text_of(const wchar_t* text) { return text ? Text(reinterpret_cast<const char16_t*>(text)) : Text(); }
 Text text_of_bstr(BSTR text);  // keeps embedded zeros
 BSTR new_bstr(const Text& text);  // throws std::bad_alloc

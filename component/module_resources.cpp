@@ -55,7 +55,7 @@ bool deliver_runtime_library(SAFEARRAY** array) noexcept {
   return true;
 }
 
-std::optional<ModuleVersion> module_version() {
+std::optional<about::Version> module_version() {
   const std::wstring path = module_path();
   DWORD ignored = 0;
   const DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeW(path.c_str(), &ignored);
@@ -67,7 +67,7 @@ std::optional<ModuleVersion> module_version() {
   if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed) {
     return std::nullopt;
   }
-  return ModuleVersion{static_cast<std::int16_t>(HIWORD(fixed->dwFileVersionMS)),
+  return about::Version{static_cast<std::int16_t>(HIWORD(fixed->dwFileVersionMS)),
                        static_cast<std::int16_t>(LOWORD(fixed->dwFileVersionMS)),
                        static_cast<std::int16_t>(LOWORD(fixed->dwFileVersionLS))};
 }

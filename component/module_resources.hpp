@@ -3,9 +3,10 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "about/about_texts.hpp"
 
 namespace zop::com {
 
@@ -17,11 +18,6 @@ std::optional<std::string_view> runtime_library();
 bool deliver_runtime_library(SAFEARRAY** array) noexcept;
 
 // The first, second and fourth numbers of the module's file version.
-struct ModuleVersion {
-  std::int16_t major;
-  std::int16_t minor;
-  std::int16_t revision;
-};
-std::optional<ModuleVersion> module_version();
+std::optional<about::Version> module_version();
 
 }  // namespace zop::com

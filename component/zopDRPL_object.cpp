@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "component/about_dialog.hpp"
 #include "component/automation_values.hpp"
 #include "component/errors.hpp"
 #include "component/module.hpp"
@@ -142,25 +143,44 @@ HRESULT ZopDrplObject::TestMe(VARIANT_BOOL* result) {
   return S_OK;
 }
 
-HRESULT ZopDrplObject::Minor(short* result) { return VersionNumber(result, &ModuleVersion::minor); }
-HRESULT ZopDrplObject::Major(short* result) { return VersionNumber(result, &ModuleVersion::major); }
-HRESULT ZopDrplObject::Revision(short* result) { return VersionNumber(result, &ModuleVersion::revision); }
+HRESULT ZopDrplObject::Minor(short* result) { return VersionNumber(result, &about::Version::minor); }
+HRESULT ZopDrplObject::Major(short* result) { return VersionNumber(result, &about::Version::major); }
+HRESULT ZopDrplObject::Revision(short* result) { return VersionNumber(result, &about::Version::revision); }
 
-HRESULT ZopDrplObject::VersionNumber(short* result, std::int16_t ModuleVersion::*number) {
+HRESULT ZopDrplObject::VersionNumber(short* result, std::int16_t about::Version::*number) {
   if (!result) return E_POINTER;
   *result = 0;
-  std::optional<ModuleVersion> version;
-  const HRESULT hr = run_method([&] { version = module_version(); });
+  about::Version version{};
+  const HRESULT hr = ReadVersion(version);
+  if (SUCCEEDED(hr)) *result = version.*number;
+  return hr;
+}
+
+HRESULT ZopDrplObject::ReadVersion(about::Version& version) {
+  std::optional<about::Version> read;
+  const HRESULT hr = run_method([&] { read = module_version(); });
   if (FAILED(hr)) return hr;
-  if (!version) return report_error(E_FAIL, u"The version of zopDrupal.dll cannot be read");
-  *result = (*version).*number;
+  if (!read) return report_error(E_FAIL, u"The version of zopDrupal.dll cannot be read");
+  version = *read;
   return S_OK;
 }
 
+// Shows the About dialog modally to the caller's active window, on the
+// caller's thread; returns an empty variant once it is closed.
 HRESULT ZopDrplObject::ShowAbout(VARIANT* result) {
   if (!result) return E_POINTER;
   VariantInit(result);
-  return report_error(E_NOTIMPL, u"The About dialog is not available in this build");
+  about::Version version{};
+  const HRESULT read = ReadVersion(version);
+  if (FAILED(read)) return read;
+  HRESULT shown = S_OK;
+  const HRESULT hr = run_method([&] {
+    frmAbout form(version);
+    form.BuildNo = generator_.BuildNo();
+    shown = form.ShowModal(GetActiveWindow());
+  });
+  if (FAILED(hr)) return hr;
+  return FAILED(shown) ? report_error(shown, u"The About dialog cannot be shown") : S_OK;
 }
 
 HRESULT ZopDrplObject::SetBuildNo(BSTR* x) {

@@ -53,7 +53,8 @@ class ZopDrplObject final : public _zopDRPL, public ISupportErrorInfo {
  private:
   explicit ZopDrplObject(ComPtr<ITypeInfo> type_info);
   ~ZopDrplObject();
-  HRESULT VersionNumber(short* result, std::int16_t ModuleVersion::*number);
+  HRESULT ReadVersion(about::Version& version);
+  HRESULT VersionNumber(short* result, std::int16_t about::Version::*number);
 
   std::atomic<ULONG> references_{1};
   ComPtr<ITypeInfo> type_info_;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds zopDrupal.dll for i686 and x86_64 with mingw-w64 and tests it under
-# Wine in a fresh prefix: the files of both builds (exports, imports,
-# resources, type library), then registration, the class driven by the C++
-# test client and by a JScript file, and unregistration. Only the x86_64 DLL
-# is run: this machine cannot execute 32-bit code.
+# Wine in a fresh prefix, on a virtual display (Xvfb): the files of both
+# builds (exports, imports, resources, type library), then registration, the
+# class driven by the C++ test client and by a JScript file, its About dialog
+# used with keyboard and mouse, and unregistration. Only the x86_64 DLL is
+# run: this machine cannot execute 32-bit code. The About dialog's picture is
+# saved as $build_root/about-dialog.png.
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #
@@ -13,7 +15,7 @@ set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$repo/scripts/lib/packages.sh"
 build_root="${ZOP_COMPONENT_BUILD_DIR:-$repo/build/component}"
-allowed_imports="advapi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll user32.dll version.dll"
+allowed_imports="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll version.dll"
 
 passed=0
 failed=0
@@ -37,10 +39,11 @@ add_summary() {
 }
 
 # wine64 satisfies wine's dependency; wine32 would stop 64-bit programs from
-# running here, so recommended packages stay out.
+# running here, so recommended packages stay out. fonts-wine gives the dialogs
+# their fonts, xvfb the display, netpbm the conversion of the picture to PNG.
 install_missing_packages() {
   ensure_packages cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libwine-dev wine64 wine \
-    </dev/null || { echo "package installation failed"; exit 1; }
+    fonts-wine xvfb netpbm </dev/null || { echo "package installation failed"; exit 1; }
   command -v node >/dev/null || ensure_packages nodejs </dev/null || { echo "package installation failed"; exit 1; }
 }
 
@@ -74,7 +77,8 @@ check_imports() {
 client_run() {
   local name="$1" mode="$2" dll="$3" runtime="$4" machine="$5" output
   echo "== $name"
-  output="$(wine "$client" "$mode" "$(winepath -w "$dll")" "$(winepath -w "$runtime")" "$machine" </dev/null 2>&1 | tr -d '\r')"
+  output="$(timeout 600 wine "$client" "$mode" "$(winepath -w "$dll")" "$(winepath -w "$runtime")" "$machine" \
+    </dev/null 2>&1 | tr -d '\r')"
   echo "$output"
   add_summary "$name" "$output"
 }
@@ -83,8 +87,34 @@ cleanup() {
   if [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]]; then
     wineserver -k 2>/dev/null
     wineserver -w 2>/dev/null
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.display"
   fi
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
+}
+
+# A virtual display of our own, on the first free display number.
+start_display() {
+  local number_file="$WINEPREFIX.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s "$number_file" ]] && break
+    sleep 0.1
+  done
+  DISPLAY=":$(cat "$number_file")"
+  export DISPLAY
+}
+
+# Prepares the prefix for the dialog tests: Wine's own fonts, which this
+# build of Wine does not find by itself; window frames drawn by Wine, as
+# there is no window manager; and, as the browser, a recorder that writes each
+# address it is asked to open into $WINEPREFIX/opened-urls.
+prepare_desktop() {
+  ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  install -m 755 "$repo/tests/component/record-url.sh" "$WINEPREFIX/record-url"
+  : >"$WINEPREFIX/opened-urls"
+  wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$WINEPREFIX/record-url" /f </dev/null >/dev/null 2>&1
 }
 
 install_missing_packages
@@ -114,8 +144,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX="$(mktemp -d /tmp/zop-wine.XXXXXX)"
 export WINEPREFIX
 trap cleanup EXIT
-echo "== creating the Wine prefix $WINEPREFIX"
+start_display
+echo "== creating the Wine prefix $WINEPREFIX on display $DISPLAY"
 wineboot -i </dev/null >/dev/null 2>&1
+prepare_desktop
 
 client_run "i686 module file" module "$dll32" "$build_root/i686/runtime/zopDynMenus.js" win32
 client_run "x86_64 module file" module "$dll64" "$build_root/x86_64/runtime/zopDynMenus.js" win64
@@ -124,6 +156,13 @@ runtime64="$build_root/x86_64/runtime/zopDynMenus.js"
 if wine regsvr32 /s "$(winepath -w "$dll64")" </dev/null >/dev/null 2>&1; then pass "regsvr32 registers"; else fail "regsvr32 registers"; fi
 client_run "registry after registration" registered "$dll64" "$runtime64" win64
 client_run "the class through IDispatch" server "$dll64" "$runtime64" win64
+rm -f "$build_root/about-dialog.bmp" "$build_root/about-dialog.png"
+ZOP_OPENED_URLS="$(winepath -w "$WINEPREFIX/opened-urls")" \
+  ZOP_ABOUT_SCREENSHOT="$(winepath -w "$build_root/about-dialog.bmp")" \
+  client_run "the About dialog" about "$dll64" "$runtime64" win64
+if bmptopnm "$build_root/about-dialog.bmp" 2>/dev/null | pnmtopng >"$build_root/about-dialog.png" 2>/dev/null; then
+  echo "wrote $build_root/about-dialog.png"
+fi
 echo "== the class from JScript"
 output="$(wine cscript.exe //nologo "$(winepath -w "$repo/tests/component/component.js")" </dev/null 2>&1 | tr -d '\r')"
 echo "$output"

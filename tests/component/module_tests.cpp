@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "component/about_ids.h"
 #include "fake_dispatch.hpp"
 #include "module_ids.hpp"
 #include "test_files.hpp"
@@ -101,6 +103,32 @@ void version_block_is_complete(Checks& checks) {
     CHECK_EQ(translation[0], 0x0409);
     CHECK_EQ(translation[1], 1200);
   }
+}
+
+template <typename Field>
+Field field_at(const std::string& bytes, std::size_t offset) {
+  Field value{};
+  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+// The About dialog's picture fills its 286 x 317 client area; the link
+// cursor is 32 x 32 with its hot spot on the fingertip, at column 12, row 1.
+void about_dialog_art_is_in_place(Checks& checks) {
+  const DataModule module(arguments().dll);
+  const std::string picture = module.Resource(RT_BITMAP, ZOP_IDB_ABOUT_PICTURE, kNeutral);
+  CHECK_EQ(field_at<LONG>(picture, offsetof(BITMAPINFOHEADER, biWidth)), 286l);
+  CHECK_EQ(field_at<LONG>(picture, offsetof(BITMAPINFOHEADER, biHeight)), 317l);
+
+  // A cursor group: a 6-byte header, then 14-byte entries whose last word
+  // names the RT_CURSOR resource; that begins with the hot spot.
+  const std::string group = module.Resource(RT_GROUP_CURSOR, ZOP_IDC_LINK_HAND, kNeutral);
+  CHECK_EQ(field_at<WORD>(group, 4), 1);
+  const std::string cursor = module.Resource(RT_CURSOR, field_at<WORD>(group, 6 + 12), kNeutral);
+  CHECK_EQ(field_at<WORD>(cursor, 0), 12);
+  CHECK_EQ(field_at<WORD>(cursor, 2), 1);
+  CHECK_EQ(field_at<LONG>(cursor, 4 + offsetof(BITMAPINFOHEADER, biWidth)), 32l);
+  CHECK_EQ(field_at<LONG>(cursor, 4 + offsetof(BITMAPINFOHEADER, biHeight)), 64l);  // image and mask
 }
 
 struct Method {
@@ -229,6 +257,7 @@ std::vector<TestCase> module_tests() {
   return {
       {"resources: runtime library, type library, interface id", resources_are_in_place},
       {"version block", version_block_is_complete},
+      {"the About dialog's picture and link cursor", about_dialog_art_is_in_place},
       {"type library describes the class and its dual interface", type_library_describes_the_class},
   };
 }

@@ -308,8 +308,7 @@ void get_dyn_menu_delivers_the_runtime_library(Checks& checks) {
   SafeArrayDestroy(longs);
 }
 
-// Version numbers, the presence probe, the setters that cannot fail and the
-// About dialog that is not in this build.
+// Version numbers, the presence probe and the setters that cannot fail.
 void small_methods_answer(Checks& checks) {
   Server server = Server::Create();
   CallResult probe = server.Call(L"TestMe");
@@ -327,9 +326,6 @@ void small_methods_answer(Checks& checks) {
   CHECK_EQ(server.CallWithText(L"SetBuildNo", L"1234").hr, S_OK);
   CHECK_EQ(server.CallWithByte(L"SetFull", 255).hr, S_OK);
   CHECK_EQ(server.CallWithShort(L"SetFullItemNo", -1).hr, S_OK);
-  CallResult about = server.Call(L"ShowAbout");
-  CHECK_EQ(about.error.scode, E_NOTIMPL);
-  CHECK_EQ(about.description(), L"The About dialog is not available in this build");
 
   ComPtr<ISupportErrorInfo> support;
   CHECK_EQ(server.dispatch()->QueryInterface(IID_ISupportErrorInfo, &support), S_OK);
@@ -438,7 +434,7 @@ std::vector<TestCase> server_tests() {
       {"host failures pass through unchanged", host_failures_pass_through},
       {"a collection without default member or Item gives error 438", collection_without_lookup_is_error_438},
       {"GetDynMenu delivers the runtime library", get_dyn_menu_delivers_the_runtime_library},
-      {"TestMe, version numbers, setters and ShowAbout answer", small_methods_answer},
+      {"TestMe, version numbers and setters answer", small_methods_answer},
       {"two objects are independent", objects_are_independent},
       {"releasing every object allows unloading", releasing_every_object_allows_unloading},
       {"a thousand create/generate/release cycles do not grow", thousand_cycles_do_not_grow},

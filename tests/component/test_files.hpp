@@ -19,6 +19,7 @@ const Arguments& arguments();
 std::string read_file(const std::wstring& path);
 
 std::vector<TestCase> server_tests();
+std::vector<TestCase> about_tests();
 std::vector<TestCase> module_tests();
 std::vector<TestCase> registered_tests();
 std::vector<TestCase> unregistered_tests();

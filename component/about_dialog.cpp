@@ -251,10 +251,12 @@ void frmAbout::Initialize() { set_text(dialog_, ZOP_ID_Label5, about::build_labe
 
 // OK, Enter, Esc and the window's close box all come as IDOK or IDCANCEL.
 void frmAbout::OnCommand(int id, int notification) {
-  if (id == IDOK || id == IDCANCEL) Command1_Click();
-  if (notification != STN_CLICKED) return;
-  if (id == ZOP_ID_Label3) Label3_Click();
-  if (id == ZOP_ID_lblLinkBack) lblLinkBack_Click();
+  if (id == IDOK || id == IDCANCEL) {
+    Command1_Click();
+  } else if (notification == STN_CLICKED) {
+    if (id == ZOP_ID_Label3) Label3_Click();
+    if (id == ZOP_ID_lblLinkBack) lblLinkBack_Click();
+  }
 }
 
 void frmAbout::Command1_Click() { EndDialog(dialog_, IDOK); }

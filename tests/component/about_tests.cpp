@@ -362,6 +362,23 @@ void escape_closes_and_an_empty_build_number_shows_the_bare_label(Checks& checks
   });
 }
 
+// The host's active window owns the dialog and takes no input while it shows.
+void the_hosts_window_owns_the_dialog_and_waits_for_it(Checks& checks) {
+  HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  CHECK(host != nullptr);
+  SetActiveWindow(host);
+  CHECK(GetActiveWindow() == host);
+  Server server = Server::Create();
+  show_about(server, checks, [&](HWND dialog) {
+    CHECK(GetWindow(dialog, GW_OWNER) == host);
+    CHECK(!IsWindowEnabled(host));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  CHECK(IsWindowEnabled(host));
+  DestroyWindow(host);
+}
+
 // Over a link the pointer is the carried hand; a click opens the link's
 // address in the browser and leaves the dialog open; a click on OK closes it.
 void links_open_their_pages_and_leave_the_dialog_open(Checks& checks) {
@@ -404,6 +421,8 @@ std::vector<TestCase> about_tests() {
       {"Esc closes the About dialog; an empty build number shows the bare label",
        escape_closes_and_an_empty_build_number_shows_the_bare_label},
       {"the About dialog's links open their pages and leave it open", links_open_their_pages_and_leave_the_dialog_open},
+      {"the host's active window owns the About dialog and is disabled while it shows",
+       the_hosts_window_owns_the_dialog_and_waits_for_it},
   };
 }
 

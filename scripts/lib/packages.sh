@@ -1,5 +1,6 @@
 # ensure_packages PACKAGE...: installs with apt-get the Debian packages that
-# are not installed yet (the package lists are updated first, once).
+# are not installed yet (the package lists are updated first, once). Another
+# installation in progress is waited for rather than failed on.
 ensure_packages() {
   local missing=()
   local package
@@ -10,10 +11,10 @@ ensure_packages() {
   echo "Installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   if [ -z "${ZOP_APT_UPDATED:-}" ]; then
-    apt-get update -q
+    apt-get -o DPkg::Lock::Timeout=900 update -q
     export ZOP_APT_UPDATED=1
   fi
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # What the portable build needs: compiler, CMake, the libraries and Node.js

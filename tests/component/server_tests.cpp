@@ -61,13 +61,14 @@ const std::wstring kDemoCompleteTail =
     LR"(I1=demo.newItem("style=demo_itemstyle10;text0=Home"))";
 
 // The demo menu generated in each output mode, through collections that
-// answer by default member and through ones that only have "Item".
+// answer by default member, through ones that only have "Item" and through
+// script objects with an Item method.
 void worked_examples_are_byte_exact(Checks& checks) {
   struct Case {
     BYTE full;
     const std::wstring& tail;
   };
-  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly}) {
+  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly, Lookup::kItemMethod}) {
     for (const Case& c : {Case{0, kDemoTemplateTail}, Case{1, kDemoMenuOnlyTail}, Case{2, kDemoCompleteTail}}) {
       HostModel model = demo_model(lookup);
       Server server = Server::Create();
@@ -207,9 +208,9 @@ void host_failures_pass_through(Checks& checks) {
     CHECK_EQ(std::wstring(result.error.bstrHelpFile ? result.error.bstrHelpFile : L""), L"host.chm");
     CHECK_EQ(result.error.dwHelpContext, 42ul);
   }
-  {
+  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly, Lookup::kItemMethod}) {
     HostModel model = demo_model();
-    model.menu_coll = FakeDispatch::Create(Lookup::kDefaultMember);  // has no "M0"
+    model.menu_coll = FakeDispatch::Create(lookup);  // has no "M0"
     Server server = Server::Create();
     server.Configure(model, L"demo", 0);
     CallResult result = server.Generate(model);

@@ -1,5 +1,6 @@
 // The script-host test of zopDrupal.zopDRPL: run as
-//   wine cscript.exe //nologo component.js
+//   wine cscript.exe //nologo component.js win32|win64
+// in the script host of the build under test (win32: the 32-bit one).
 // The host objects are JScript objects; the collections come in the three
 // kinds a script client may hand over (see collectionKinds). Wine's script
 // host exits 0 even on a script error, so everything runs inside try/catch
@@ -137,6 +138,13 @@ function demoCompleteScript() {
 }
 
 try {
+  test("the script host is the build's own", function () {
+    var expected = { win32: "x86", win64: "AMD64" }[WScript.Arguments.Item(0)];
+    var shell = new ActiveXObject("WScript.Shell");
+    var actual = shell.Environment("PROCESS").Item("PROCESSOR_ARCHITECTURE");
+    expect(actual === expected, "processor architecture " + actual + ", expected " + expected);
+  });
+
   for (var k = 0; k < collectionKinds.length; k++) {
     (function (kind) {
       test("collections as " + kind.name + ": the demo script", function () {

@@ -209,6 +209,16 @@ test_registered_build() {
   jscript_run "$arch"
 }
 
+unregister_in_order() {
+  local first="$1" second="$2"
+  regsvr32 "$first" unregisters /u
+  client_run "$first" unregistered "registry after unregistration"
+  client_run "$second" registered "registry with only the $second build left"
+  regsvr32 "$second" unregisters /u
+  client_run "$second" unregistered "registry after unregistration"
+  client_run "$second" clean "registry with both builds unregistered"
+}
+
 start_time=$SECONDS
 install_missing_packages
 mkdir -p "$build_root"
@@ -266,16 +276,17 @@ if bmptopnm "$build_root/about-dialog-x86_64.bmp" 2>/dev/null | pnmtopng >"$buil
   echo "wrote $build_root/about-dialog.png"
 fi
 
-# Unregistering the 32-bit build leaves the 64-bit one working; then nothing
-# is left of either.
+# Unregistering either build leaves the other one working; then nothing is
+# left of either, in either registry view.
 if [[ -z "$i686_skipped" ]]; then
-  regsvr32 i686 unregisters /u
-  client_run i686 unregistered "registry after unregistration"
-  client_run x86_64 registered "registry with only the x86_64 build left"
+  unregister_in_order i686 x86_64
+  for arch in "${builds_run[@]}"; do regsvr32 "$arch" "registers again"; done
+  unregister_in_order x86_64 i686
+else
+  regsvr32 x86_64 unregisters /u
+  client_run x86_64 unregistered "registry after unregistration"
+  client_run x86_64 clean "registry with the build unregistered"
 fi
-regsvr32 x86_64 unregisters /u
-client_run x86_64 unregistered "registry after unregistration"
-client_run x86_64 clean "registry with both builds unregistered"
 
 echo
 if [[ -z "$i686_skipped" ]]; then

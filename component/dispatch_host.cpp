@@ -66,16 +66,25 @@ void put_property(IDispatch& object, const Text& name, const Variant& value) {
   check_call(invoke(object, id, DISPATCH_PROPERTYPUT, params, nullptr), name);
 }
 
-// Look-up by key through the collection's default member, or through its
-// "Item" member when it has no default member.
+// The member that looks up by key: the one named "Item" or, when the
+// collection has none by that name, its default member. The name comes
+// first because a script object with an Item method has a default member
+// too, which fails when called ("Function expected").
+DISPID lookup_member(IDispatch& collection) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(L"Item")};
+  DISPID id = DISPID_UNKNOWN;
+  const HRESULT hr = collection.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (hr == DISP_E_UNKNOWNNAME) return DISPID_VALUE;
+  if (FAILED(hr)) throw HostCallError(hr);
+  return id;
+}
+
 OwnedVariant collection_item(IDispatch& collection, const Text& key) {
   OwnedVariant argument = to_automation(Variant(key));
   DISPPARAMS params{argument.get(), nullptr, 1, 0};
   OwnedVariant result;
   constexpr WORD kCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
-  HRESULT hr = invoke(collection, DISPID_VALUE, kCall, params, result.get());
-  if (is_missing_member(hr)) hr = invoke(collection, dispid_of(collection, u"Item"), kCall, params, result.get());
-  check_call(hr, u"Item");
+  check_call(invoke(collection, lookup_member(collection), kCall, params, result.get()), u"Item");
   return result;
 }
 

@@ -25,6 +25,29 @@ std::wstring guid_text(REFGUID guid) {
 
 std::wstring class_key() { return L"CLSID\\" + guid_text(CLSID_zopDRPL); }
 
+// This build's entry in the type library's key, which both builds share.
+std::wstring type_library_entry_key() {
+  const std::wstring version = std::to_wstring(kLibraryMajor) + L"." + std::to_wstring(kLibraryMinor);
+  const wchar_t* platform = kSysKind == SYS_WIN64 ? L"win64" : L"win32";
+  return L"TypeLib\\" + guid_text(LIBID_zopDrupal) + L"\\" + version + L"\\0\\" + platform;
+}
+
+// The registry view of the other build: 32-bit for this 64-bit DLL and the
+// other way round. Without WOW64 the flag is ignored and names this view.
+constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+
+// Whether the other build is registered too. It shares the ProgID, the type
+// library's key and the interface's keys with this one.
+bool other_build_registered() {
+  HKEY handle = nullptr;
+  const std::wstring server = class_key() + L"\\InprocServer32";
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, server.c_str(), 0, KEY_READ | kOtherView, &handle) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(handle);
+  return true;
+}
+
 // Sets a value of HKEY_CLASSES_ROOT\<key>, creating the key; an empty name
 // sets the key's default value.
 LSTATUS set_value(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
@@ -74,10 +97,15 @@ HRESULT unregister_type_library() {
   return hr == TYPE_E_REGISTRYACCESS ? S_OK : hr;  // not registered
 }
 
+// Removes this build's registration. While the other build stays
+// registered, only this build's class and type library entry go, so that the
+// other keeps working.
 HRESULT unregister_server() {
-  const HRESULT library = unregister_type_library();
   const LSTATUS clsid = delete_key_tree(class_key());
-  const LSTATUS progid = delete_key_tree(kProgId);
+  const bool shared = other_build_registered();
+  const HRESULT library =
+      shared ? HRESULT_FROM_WIN32(delete_key_tree(type_library_entry_key())) : unregister_type_library();
+  const LSTATUS progid = shared ? ERROR_SUCCESS : delete_key_tree(kProgId);
   if (FAILED(library)) return library;
   if (clsid != ERROR_SUCCESS) return HRESULT_FROM_WIN32(clsid);
   return HRESULT_FROM_WIN32(progid);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds zopDrupal.dll for i686 and x86_64 with mingw-w64 and tests it under
-# Wine in a fresh prefix, on a virtual display (Xvfb): the files of both
-# builds (exports, imports, resources, type library), then registration, the
-# class driven by the C++ test client and by a JScript file, its About dialog
-# used with keyboard and mouse, and unregistration. Only the x86_64 DLL is
-# run: this machine cannot execute 32-bit code. The About dialog's picture is
-# saved as $build_root/about-dialog.png.
+# Wine in a fresh prefix made with both architectures, on a virtual display
+# (Xvfb): the files of both builds (exports, imports, resources, type
+# library), then, for each build in processes of its own architecture,
+# registration, the class driven by the C++ test client (through IDispatch
+# and through its vtable) and by a JScript file in the script host, its About
+# dialog used with keyboard and mouse, and unregistration. The i686 build,
+# the one users install, runs in 32-bit processes; where this machine's
+# kernel cannot execute 32-bit programs, that run is skipped (and said so),
+# and only its files are checked. The About dialog's picture is saved as
+# $build_root/about-dialog.png.
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #
@@ -38,13 +42,38 @@ add_summary() {
   failed=$((failed + f))
 }
 
-# wine64 satisfies wine's dependency; wine32 would stop 64-bit programs from
-# running here, so recommended packages stay out. fonts-wine gives the dialogs
-# their fonts, xvfb the display, netpbm the conversion of the picture to PNG.
+# fonts-wine gives the dialogs their fonts, xvfb the display, netpbm the
+# conversion of the picture to PNG.
 install_missing_packages() {
   ensure_packages cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libwine-dev wine64 wine \
     fonts-wine xvfb netpbm </dev/null || { echo "package installation failed"; exit 1; }
   command -v node >/dev/null || ensure_packages nodejs </dev/null || { echo "package installation failed"; exit 1; }
+}
+
+# Wine's 32-bit loader, from the i386 architecture. Once it is installed,
+# /usr/bin/wine starts it.
+install_wine32() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+    unset ZOP_APT_UPDATED  # the package lists must be read again, with i386
+  fi
+  ensure_packages wine32:i386 </dev/null || { echo "package installation failed"; exit 1; }
+}
+
+# Whether this kernel executes 32-bit x86 programs: a 93-byte program of
+# that kind, which only exits with status 42, is run.
+kernel_runs_32bit_programs() {
+  local probe="$build_root/i386-probe" bytes
+  bytes='\x7fELF\x01\x01\x01\0\0\0\0\0\0\0\0\0'                   # 32-bit, little-endian
+  bytes+='\x02\0\x03\0\x01\0\0\0\x54\x80\x04\x08\x34\0\0\0'       # executable, i386, entry, header
+  bytes+='\0\0\0\0\0\0\0\0\x34\0\x20\0\x01\0\0\0\0\0\0\0'         # one program header
+  bytes+='\x01\0\0\0\0\0\0\0\0\x80\x04\x08\0\x80\x04\x08'         # load the file at 0x8048000
+  bytes+='\x5d\0\0\0\x5d\0\0\0\x05\0\0\0\0\x10\0\0'             # 93 bytes, readable, executable
+  bytes+='\x31\xc0\x40\x31\xdb\xb3\x2a\xcd\x80'                     # exit(42)
+  printf "$bytes" >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null
+  [[ $? -eq 42 ]]
 }
 
 build() {
@@ -74,13 +103,63 @@ check_imports() {
   if [[ -z "$foreign" ]]; then pass "$arch: imports only system DLLs"; else fail "$arch: imports$foreign"; fi
 }
 
+# Runs a Windows program in a process of the build's architecture: 64-bit
+# programs with Wine's 64-bit loader, 32-bit ones with /usr/bin/wine.
+run_as() {
+  local arch="$1"
+  shift
+  if [[ "$arch" == x86_64 ]]; then
+    timeout 600 env WINELOADER=/usr/lib/wine/wine64 /usr/lib/wine/wine64 "$@"
+  else
+    timeout 600 wine "$@"
+  fi
+}
+
+# Where the build's own system programs (regsvr32, cscript) are.
+system_directory() {
+  if [[ "$1" == x86_64 ]]; then echo 'C:\windows\system32'; else echo 'C:\windows\syswow64'; fi
+}
+
+# The Windows path of a file, through Wine's drive Z:, which is the root.
+windows_path() {
+  local path
+  path="$(realpath -m "$1")"
+  echo "Z:${path//\//\\}"
+}
+
+dll_of() { echo "$build_root/$1/component/zopDrupal.dll"; }
+machine_of() { if [[ "$1" == x86_64 ]]; then echo win64; else echo win32; fi; }
+
+# Runs the test client of the build's architecture in one mode against the
+# build's DLL.
 client_run() {
-  local name="$1" mode="$2" dll="$3" runtime="$4" machine="$5" output
-  echo "== $name"
-  output="$(timeout 600 wine "$client" "$mode" "$(winepath -w "$dll")" "$(winepath -w "$runtime")" "$machine" \
-    </dev/null 2>&1 | tr -d '\r')"
+  local arch="$1" mode="$2" name="$3" output
+  echo "== $arch: $name"
+  output="$(run_as "$arch" "$build_root/$arch/tests/component/zop_component_client.exe" "$mode" \
+    "$(windows_path "$(dll_of "$arch")")" "$(windows_path "$build_root/$arch/runtime/zopDynMenus.js")" \
+    "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r')"
   echo "$output"
-  add_summary "$name" "$output"
+  add_summary "$arch $mode" "$output"
+}
+
+regsvr32() {
+  local arch="$1" what="$2"
+  shift 2
+  if run_as "$arch" "$(system_directory "$arch")\\regsvr32.exe" /s "$@" "$(windows_path "$(dll_of "$arch")")" \
+    </dev/null >/dev/null 2>&1; then
+    pass "$arch: regsvr32 $what"
+  else
+    fail "$arch: regsvr32 $what"
+  fi
+}
+
+jscript_run() {
+  local arch="$1" output
+  echo "== $arch: the class from JScript ($(system_directory "$arch")\\cscript.exe)"
+  output="$(run_as "$arch" "$(system_directory "$arch")\\cscript.exe" //nologo \
+    "$(windows_path "$repo/tests/component/component.js")" "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r')"
+  echo "$output"
+  add_summary "$arch JScript test" "$output"
 }
 
 cleanup() {
@@ -111,14 +190,48 @@ start_display() {
 # address it is asked to open into $WINEPREFIX/opened-urls.
 prepare_desktop() {
   ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  run_as x86_64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   install -m 755 "$repo/tests/component/record-url.sh" "$WINEPREFIX/record-url"
   : >"$WINEPREFIX/opened-urls"
-  wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$WINEPREFIX/record-url" /f </dev/null >/dev/null 2>&1
+  run_as x86_64 reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$WINEPREFIX/record-url" /f \
+    </dev/null >/dev/null 2>&1
 }
 
+# Everything the class does for a registered build, in its own processes.
+test_registered_build() {
+  local arch="$1"
+  client_run "$arch" server "the class through IDispatch"
+  client_run "$arch" vtable "the class through its vtable"
+  rm -f "$build_root/about-dialog-$arch.bmp"
+  ZOP_OPENED_URLS="$(windows_path "$WINEPREFIX/opened-urls")" \
+    ZOP_ABOUT_SCREENSHOT="$(windows_path "$build_root/about-dialog-$arch.bmp")" \
+    client_run "$arch" about "the About dialog"
+  jscript_run "$arch"
+}
+
+unregister_in_order() {
+  local first="$1" second="$2"
+  regsvr32 "$first" unregisters /u
+  client_run "$first" unregistered "registry after unregistration"
+  client_run "$second" registered "registry with only the $second build left"
+  regsvr32 "$second" unregisters /u
+  client_run "$second" unregistered "registry after unregistration"
+  client_run "$second" clean "registry with both builds unregistered"
+}
+
+start_time=$SECONDS
 install_missing_packages
 mkdir -p "$build_root"
+builds_run=(x86_64)
+i686_skipped=""
+if kernel_runs_32bit_programs; then
+  install_wine32
+  builds_run+=(i686)
+else
+  i686_skipped="SKIPPED i686 run: this kernel cannot execute 32-bit programs"
+  echo "$i686_skipped"
+fi
+
 for arch in i686 x86_64; do
   echo "== building $arch"
   if build "$arch"; then
@@ -131,13 +244,9 @@ for arch in i686 x86_64; do
   fi
 done
 
-dll32="$build_root/i686/component/zopDrupal.dll"
-dll64="$build_root/x86_64/component/zopDrupal.dll"
-client="$build_root/x86_64/tests/component/zop_component_client.exe"
 for arch in i686 x86_64; do
-  dll="$build_root/$arch/component/zopDrupal.dll"
-  check_exports "$arch" "$dll"
-  check_imports "$arch" "$dll"
+  check_exports "$arch" "$(dll_of "$arch")"
+  check_imports "$arch" "$(dll_of "$arch")"
 done
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -145,30 +254,47 @@ WINEPREFIX="$(mktemp -d /tmp/zop-wine.XXXXXX)"
 export WINEPREFIX
 trap cleanup EXIT
 start_display
-echo "== creating the Wine prefix $WINEPREFIX on display $DISPLAY"
-wineboot -i </dev/null >/dev/null 2>&1
+echo "== creating the Wine prefix $WINEPREFIX (64-bit and 32-bit) on display $DISPLAY"
+WINEARCH=win64 run_as x86_64 wineboot -i </dev/null >/dev/null 2>&1
 prepare_desktop
 
-client_run "i686 module file" module "$dll32" "$build_root/i686/runtime/zopDynMenus.js" win32
-client_run "x86_64 module file" module "$dll64" "$build_root/x86_64/runtime/zopDynMenus.js" win64
-runtime64="$build_root/x86_64/runtime/zopDynMenus.js"
+# The files of both builds, loaded as data by the 64-bit client.
+for arch in i686 x86_64; do
+  echo "== $arch module file"
+  output="$(run_as x86_64 "$build_root/x86_64/tests/component/zop_component_client.exe" module \
+    "$(windows_path "$(dll_of "$arch")")" "$(windows_path "$build_root/$arch/runtime/zopDynMenus.js")" \
+    "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r')"
+  echo "$output"
+  add_summary "$arch module file" "$output"
+done
 
-if wine regsvr32 /s "$(winepath -w "$dll64")" </dev/null >/dev/null 2>&1; then pass "regsvr32 registers"; else fail "regsvr32 registers"; fi
-client_run "registry after registration" registered "$dll64" "$runtime64" win64
-client_run "the class through IDispatch" server "$dll64" "$runtime64" win64
-rm -f "$build_root/about-dialog.bmp" "$build_root/about-dialog.png"
-ZOP_OPENED_URLS="$(winepath -w "$WINEPREFIX/opened-urls")" \
-  ZOP_ABOUT_SCREENSHOT="$(winepath -w "$build_root/about-dialog.bmp")" \
-  client_run "the About dialog" about "$dll64" "$runtime64" win64
-if bmptopnm "$build_root/about-dialog.bmp" 2>/dev/null | pnmtopng >"$build_root/about-dialog.png" 2>/dev/null; then
+# Both builds registered side by side, each in its own registry view.
+for arch in "${builds_run[@]}"; do regsvr32 "$arch" registers; done
+for arch in "${builds_run[@]}"; do client_run "$arch" registered "registry after registration"; done
+for arch in "${builds_run[@]}"; do test_registered_build "$arch"; done
+if bmptopnm "$build_root/about-dialog-x86_64.bmp" 2>/dev/null | pnmtopng >"$build_root/about-dialog.png" 2>/dev/null; then
   echo "wrote $build_root/about-dialog.png"
 fi
-echo "== the class from JScript"
-output="$(wine cscript.exe //nologo "$(winepath -w "$repo/tests/component/component.js")" </dev/null 2>&1 | tr -d '\r')"
-echo "$output"
-add_summary "JScript test" "$output"
-if wine regsvr32 /s /u "$(winepath -w "$dll64")" </dev/null >/dev/null 2>&1; then pass "regsvr32 unregisters"; else fail "regsvr32 unregisters"; fi
-client_run "registry after unregistration" unregistered "$dll64" "$runtime64" win64
 
+# Unregistering either build leaves the other one working; then nothing is
+# left of either, in either registry view.
+if [[ -z "$i686_skipped" ]]; then
+  unregister_in_order i686 x86_64
+  for arch in "${builds_run[@]}"; do regsvr32 "$arch" "registers again"; done
+  unregister_in_order x86_64 i686
+else
+  regsvr32 x86_64 unregisters /u
+  client_run x86_64 unregistered "registry after unregistration"
+  client_run x86_64 clean "registry with the build unregistered"
+fi
+
+echo
+if [[ -z "$i686_skipped" ]]; then
+  echo "builds run: x86_64 in 64-bit processes, i686 in 32-bit processes"
+else
+  echo "builds run: x86_64 in 64-bit processes only"
+  echo "$i686_skipped; only the i686 files were checked"
+fi
+echo "time: $((SECONDS - start_time)) s"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,8 +1,10 @@
 // The script-host test of zopDrupal.zopDRPL: run as
-//   wine cscript.exe //nologo component.js
-// The host objects are JScript objects; the collections are functions, whose
-// call is their default member. Wine's script host exits 0 even on a script
-// error, so everything runs inside try/catch and ends in WScript.Quit.
+//   wine cscript.exe //nologo component.js win32|win64
+// in the script host of the build under test (win32: the 32-bit one).
+// The host objects are JScript objects; the collections come in the three
+// kinds a script client may hand over (see collectionKinds). Wine's script
+// host exits 0 even on a script error, so everything runs inside try/catch
+// and ends in WScript.Quit.
 var passed = 0;
 var failed = 0;
 
@@ -23,8 +25,8 @@ function expect(ok, what) {
   if (!ok) throw new Error(what);
 }
 
-// A collection look-up that fails like the host's collections for a missing key.
-function collection(entries) {
+// A look-up by key that fails like the host's collections for a missing key.
+function lookup(entries) {
   return function (key) {
     if (!entries.hasOwnProperty(key)) {
       var missing = new Error("no entry \"" + key + "\"");
@@ -35,6 +37,22 @@ function collection(entries) {
   };
 }
 
+function dictionaryOf(entries) {
+  var dictionary = new ActiveXObject("Scripting.Dictionary");
+  for (var key in entries) {
+    if (entries.hasOwnProperty(key)) dictionary.Add(key, entries[key]);
+  }
+  return dictionary;
+}
+
+// Each makes a collection of the given entries.
+var collectionKinds = [
+  { name: "an object whose default member is Item (Scripting.Dictionary)", make: dictionaryOf },
+  { name: "a script object with an Item method", make: function (entries) { return { Item: lookup(entries) }; } },
+  { name: "a script function", make: lookup }
+];
+var scriptFunctions = collectionKinds[2];
+
 function itemPart(styleString) {
   return { ItemStyleStringDyn: styleString, StyleID: 0 };
 }
@@ -44,8 +62,10 @@ function groupStyle() {
            FooterItem: itemPart("color0=#666666") };
 }
 
-// The demo menu: the root M0 with the item I1, its designated child.
-function demoHost() {
+// The demo menu: the root M0 with the item I1, its designated child; its
+// collections are of the given kind.
+function demoHost(kind) {
+  kind = kind || scriptFunctions;
   var m0 = { Key: "M0", Children: 1 };
   var i1 = { Key: "I1", Parent: m0, Children: 0 };
   m0.Child = i1;
@@ -63,8 +83,8 @@ function demoHost() {
     "Sub Items Style": { ItemStyleStringDyn: "color0=#333333" },
     "Sub Items Style+": { ItemStyleStringDyn: "color0=#333333" }
   };
-  return { menus: menus, menuColl: collection(menus), styleColl: collection(styles),
-           nodes: collection({ M0: m0, I1: i1 }) };
+  return { menus: menus, menuColl: kind.make(menus), styleColl: kind.make(styles),
+           nodes: kind.make({ M0: m0, I1: i1 }) };
 }
 
 function configured(host, full) {
@@ -118,11 +138,33 @@ function demoCompleteScript() {
 }
 
 try {
-  test("a menu of JScript objects generates the demo script", function () {
-    var host = demoHost();
-    var script = configured(host, 2).GetStringOfStyles2(host.nodes);
-    expect(script === demoCompleteScript(), "unexpected script:\n" + script);
-    expect(host.menus.I1.StyleID === 10 && host.menus.M0.StyleID === 1, "StyleID not written back");
+  test("the script host is the build's own", function () {
+    var expected = { win32: "x86", win64: "AMD64" }[WScript.Arguments.Item(0)];
+    var shell = new ActiveXObject("WScript.Shell");
+    var actual = shell.Environment("PROCESS").Item("PROCESSOR_ARCHITECTURE");
+    expect(actual === expected, "processor architecture " + actual + ", expected " + expected);
+  });
+
+  for (var k = 0; k < collectionKinds.length; k++) {
+    (function (kind) {
+      test("collections as " + kind.name + ": the demo script", function () {
+        var host = demoHost(kind);
+        var script = configured(host, 2).GetStringOfStyles2(host.nodes);
+        expect(script === demoCompleteScript(), "unexpected script:\n" + script);
+        expect(host.menus.I1.StyleID === 10 && host.menus.M0.StyleID === 1, "StyleID not written back");
+      });
+    })(collectionKinds[k]);
+  }
+
+  // A failure raised inside Item itself reaches the caller unchanged.
+  test("a missing key in a script collection fails with its own error 5", function () {
+    for (var k = 1; k < collectionKinds.length; k++) {
+      var host = demoHost(collectionKinds[k]);
+      delete host.menus.I1;
+      var missing = errorOf(function () { configured(host, 0).GetStringOfStyles2(host.nodes); });
+      expect(missing && missing.number === (0x800A0005 | 0),
+             collectionKinds[k].name + ": 5 expected, got " + (missing && missing.number));
+    }
   });
 
   test("probe, version numbers, and GetDynMenu without a byte array", function () {

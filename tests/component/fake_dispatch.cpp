@@ -145,7 +145,7 @@ HRESULT FakeDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 
 HRESULT FakeDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (count != 1) return E_INVALIDARG;
-  if (lookup_ == Lookup::kItemOnly && same_name(L"Item", names[0])) {
+  if ((lookup_ == Lookup::kItemOnly || lookup_ == Lookup::kItemMethod) && same_name(L"Item", names[0])) {
     *ids = kItemId;
     return S_OK;
   }
@@ -162,7 +162,12 @@ HRESULT FakeDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
 HRESULT FakeDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT*) {
   if (id == DISPID_VALUE && lookup_ == Lookup::kDefaultMember) return LookUp(params, result, exception);
-  if (id == kItemId && lookup_ == Lookup::kItemOnly) return LookUp(params, result, exception);
+  if (id == kItemId && (lookup_ == Lookup::kItemOnly || lookup_ == Lookup::kItemMethod)) {
+    return LookUp(params, result, exception);
+  }
+  if (id == DISPID_VALUE && lookup_ == Lookup::kItemMethod) {
+    return raise_error(exception, {static_cast<SCODE>(0x800A138A), L"TestHost.Script", L"Function expected", L"", 0});
+  }
   if (id < 1 || static_cast<std::size_t>(id) > properties_.size()) return DISP_E_MEMBERNOTFOUND;
   Property& p = properties_[id - 1];
   if (flags & DISPATCH_PROPERTYPUT) return Put(p, params);

@@ -19,6 +19,8 @@ enum class Lookup {
   kNone,           // not a collection
   kDefaultMember,  // through DISPID_VALUE, like a collection object
   kItemOnly,       // only through a member named "Item"
+  kItemMethod,     // through "Item", while the default member raises an
+                   // exception, as a script object with an Item method does
 };
 
 // An exception a fake raises from Invoke.

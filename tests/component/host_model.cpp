@@ -3,6 +3,51 @@
 namespace zop::test {
 namespace {
 
+std::wstring lines(std::initializer_list<const wchar_t*> parts) {
+  std::wstring text;
+  for (const wchar_t* part : parts) text += std::wstring(part) + L"\r\n";
+  return text;
+}
+
+const std::wstring kDemoStyleBlock = lines({
+    LR"(its1=new ItemStyle("name=demo_main_item_style;color0=#000000");)",
+    LR"(its2=new ItemStyle("name=demo_sub_item_style;color0=#333333");)",
+    LR"(its3=new ItemStyle("name=demo_sub_item_plus_style;color0=#333333");)",
+    LR"(its4=new ItemStyle("name=demo_main_group_header_style;color0=#666666");)",
+    LR"(its5=new ItemStyle("name=demo_main_group_footer_style;color0=#666666");)",
+    LR"(its6=new ItemStyle("name=demo_sub_group_header_style;color0=#666666");)",
+    LR"(its7=new ItemStyle("name=demo_sub_group_footer_style;color0=#666666");)",
+    LR"(its8=new ItemStyle("name=demo_sub_group_plus_header_style;color0=#666666");)",
+    LR"(its9=new ItemStyle("name=demo_sub_group_plus_footer_style;color0=#666666");)",
+    LR"(its10=new ItemStyle("name=demo_itemstyle10;color0=#FF0000");)",
+    LR"(grs1=new GroupStyle("name=demo_main_group_style;bgcolor=#FFFFFF");)",
+    LR"(grs2=new GroupStyle("name=demo_sub_group_style;bgcolor=#FFFFFF");)",
+    LR"(grs3=new GroupStyle("name=demo_sub_group_plus_style;bgcolor=#FFFFFF");)",
+    LR"(grsc1=CopyGroupStyle(grs1,"main_group_style");)",
+    LR"(grsc2=CopyGroupStyle(grs2,"sub_group_style");)",
+    LR"(grsc3=CopyGroupStyle(grs3,"sub_group_plus_style");)",
+    LR"(itsc1=CopyItemStyle(its1,"main_item_style");)",
+    LR"(itsc2=CopyItemStyle(its2,"sub_item_style");)",
+    LR"(itsc3=CopyItemStyle(its3,"sub_item_plus_style");)",
+    LR"(itsc4=CopyItemStyle(its4,"main_group_header_style");)",
+    LR"(itsc5=CopyItemStyle(its5,"main_group_footer_style");)",
+    LR"(itsc6=CopyItemStyle(its6,"sub_group_header_style");)",
+    LR"(itsc7=CopyItemStyle(its7,"sub_group_footer_style");)",
+    LR"(itsc8=CopyItemStyle(its8,"sub_group_plus_header_style");)",
+    LR"(itsc9=CopyItemStyle(its9,"sub_group_plus_footer_style");)",
+});
+
+const std::wstring kDemoTemplateTail =
+    lines({LR"(GSRP=CopyGroupStyle(grs2,"GRP_groupstyle");)", LR"(drupalgroup=demo=new Menu("style=demo_main_group_style"))",
+           LR"(drupallevel=0;)", LR"(I1=demo.newItem("style=demo_itemstyle10;text0=Home"))",
+           LR"(IRP=demo.newItem("style=demo_itemstyle10;visible=0"))", LR"(ISRP=CopyItemStyle(its10,"IRP_itemstyle");)"}) +
+    LR"(IRPS=new ItemStyle("name=IRPS_itemstyle;color0=#333333");)";
+const std::wstring kDemoMenuOnlyTail =
+    std::wstring(LR"(drupalgroup=demo=new Menu("style=demo_main_group_style"))") + L"\r\n" + L"drupallevel=0;";
+const std::wstring kDemoCompleteTail =
+    std::wstring(LR"(demo=new Menu("style=demo_main_group_style"))") + L"\r\n" +
+    LR"(I1=demo.newItem("style=demo_itemstyle10;text0=Home"))";
+
 ComPtr<FakeDispatch> item_part(const std::wstring& style_string) {
   auto part = FakeDispatch::Create();
   part->SetText(L"ItemStyleStringDyn", style_string);
@@ -99,6 +144,11 @@ HostModel demo_model(Lookup lookup) {
   model.AddNode(L"I1", L"M0", L"color0=#FF0000", L".newItem(\"style=demo_itemstyle10;text0=Home\")");
   model.node(L"M0").SetLink(L"DesignatedChild", &model.node(L"I1"));
   return model;
+}
+
+std::wstring demo_script(BYTE full) {
+  const std::wstring& tail = full == 0 ? kDemoTemplateTail : full == 1 ? kDemoMenuOnlyTail : kDemoCompleteTail;
+  return kDemoStyleBlock + tail;
 }
 
 }  // namespace zop::test

@@ -37,4 +37,7 @@ HostModel styled_model(Lookup lookup = Lookup::kDefaultMember);
 // designated child.
 HostModel demo_model(Lookup lookup = Lookup::kDefaultMember);
 
+// The script that the demo menu generates in output mode `full`: 0, 1 or 2.
+std::wstring demo_script(BYTE full);
+
 }  // namespace zop::test

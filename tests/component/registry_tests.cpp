@@ -1,5 +1,6 @@
-// What registration leaves in the registry, and that unregistration leaves
-// nothing.
+// What registration leaves in the registry, in the registry view of the
+// client's own build, and what unregistration leaves: nothing of the build
+// unregistered, and nothing at all once both builds are.
 #include <windows.h>
 #include <oaidl.h>
 
@@ -21,9 +22,10 @@ std::wstring class_value(const std::wstring& key, const wchar_t* name = nullptr)
   return status == ERROR_SUCCESS ? buffer : L"<missing>";
 }
 
-bool class_key_exists(const std::wstring& key) {
+// In this process's registry view, or in the one `view` names.
+bool class_key_exists(const std::wstring& key, REGSAM view = 0) {
   HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS) return false;
   RegCloseKey(handle);
   return true;
 }
@@ -64,10 +66,41 @@ void registration_is_complete(Checks& checks) {
   CHECK(IsEqualCLSID(clsid, ids.class_id));
 }
 
-void unregistration_leaves_nothing(Checks& checks) {
-  const Keys keys = keys_of(module_ids(arguments().dll));
-  for (const std::wstring& key : {keys.progid, keys.clsid, keys.typelib, keys.interface_key}) {
+// The class from the registry: created by ProgID, it lives in the DLL under
+// test, not in the other build.
+void the_class_comes_from_this_dll(Checks& checks) {
+  CLSID clsid{};
+  CHECK_EQ(CLSIDFromProgID(L"zopDrupal.zopDRPL", &clsid), S_OK);
+  ComPtr<IDispatch> object;
+  CHECK_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object), S_OK);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(GetModuleHandleW(L"zopDrupal.dll"), path, MAX_PATH);
+  CHECK_EQ(lower(path), lower(arguments().dll));
+}
+
+std::wstring type_library_entry(const ModuleIds& ids) {
+  return L"TypeLib\\" + guid_text(ids.library_id) + L"\\1.0\\0\\" + arguments().machine;
+}
+
+// This build's class and type library entry are gone from its view; the
+// class cannot be created here any more.
+void this_build_is_unregistered(Checks& checks) {
+  const ModuleIds ids = module_ids(arguments().dll);
+  for (const std::wstring& key : {keys_of(ids).clsid, type_library_entry(ids)}) {
     checks.expect(!class_key_exists(key), "left behind: HKCR\\" + narrow(key), __LINE__);
+  }
+  ComPtr<IDispatch> object;
+  CHECK_EQ(CoCreateInstance(ids.class_id, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object),
+           REGDB_E_CLASSNOTREG);
+}
+
+void no_build_is_registered(Checks& checks) {
+  const Keys keys = keys_of(module_ids(arguments().dll));
+  for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    const std::string view_name = view == KEY_WOW64_32KEY ? "32-bit view" : "64-bit view";
+    for (const std::wstring& key : {keys.progid, keys.clsid, keys.typelib, keys.interface_key}) {
+      checks.expect(!class_key_exists(key, view), view_name + ": left behind: HKCR\\" + narrow(key), __LINE__);
+    }
   }
 }
 
@@ -100,11 +133,16 @@ ModuleIds module_ids(const std::wstring& dll) {
 }
 
 std::vector<TestCase> registered_tests() {
-  return {{"registration writes ProgID, class, server, threading model and type library", registration_is_complete}};
+  return {{"registration writes ProgID, class, server, threading model and type library", registration_is_complete},
+          {"the class is created from this DLL", the_class_comes_from_this_dll}};
 }
 
 std::vector<TestCase> unregistered_tests() {
-  return {{"unregistration leaves nothing behind", unregistration_leaves_nothing}};
+  return {{"unregistration removes this build's class and type library entry", this_build_is_unregistered}};
+}
+
+std::vector<TestCase> clean_registry_tests() {
+  return {{"with both builds unregistered nothing is left in either registry view", no_build_is_registered}};
 }
 
 }  // namespace zop::test

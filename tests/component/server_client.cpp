@@ -11,6 +11,15 @@ std::wstring text_of(BSTR text) { return text ? std::wstring(text, SysStringLen(
 
 }  // namespace
 
+std::string bytes_of(SAFEARRAY* array) {
+  if (!array || SafeArrayGetDim(array) != 1) return "<no vector>";
+  LONG low = 0, high = -1;
+  SafeArrayGetLBound(array, 1, &low);
+  SafeArrayGetUBound(array, 1, &high);
+  if (low != 0) return "<lower bound not 0>";
+  return std::string(static_cast<const char*>(array->pvData), static_cast<std::size_t>(high - low + 1));
+}
+
 CallResult::CallResult(CallResult&& other) noexcept : hr(other.hr), value(other.value), error(other.error) {
   VariantInit(&other.value);
   other.error = EXCEPINFO{};

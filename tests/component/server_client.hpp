@@ -8,6 +8,12 @@
 
 namespace zop::test {
 
+constexpr HRESULT automation_error(int number) { return static_cast<HRESULT>(0x800A0000u + number); }
+
+// The bytes of a one-dimensional array with lower bound 0, or a description
+// of what else it is.
+std::string bytes_of(SAFEARRAY* array);
+
 // The outcome of one call: its HRESULT, its result and, for a failure, the
 // exception that IDispatch::Invoke reported.
 class CallResult {

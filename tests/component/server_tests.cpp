@@ -13,69 +13,19 @@
 namespace zop::test {
 namespace {
 
-constexpr HRESULT automation_error(int number) { return static_cast<HRESULT>(0x800A0000u + number); }
-
-std::wstring lines(std::initializer_list<const wchar_t*> parts) {
-  std::wstring text;
-  for (const wchar_t* part : parts) text += std::wstring(part) + L"\r\n";
-  return text;
-}
-
-const std::wstring kDemoStyleBlock = lines({
-    LR"(its1=new ItemStyle("name=demo_main_item_style;color0=#000000");)",
-    LR"(its2=new ItemStyle("name=demo_sub_item_style;color0=#333333");)",
-    LR"(its3=new ItemStyle("name=demo_sub_item_plus_style;color0=#333333");)",
-    LR"(its4=new ItemStyle("name=demo_main_group_header_style;color0=#666666");)",
-    LR"(its5=new ItemStyle("name=demo_main_group_footer_style;color0=#666666");)",
-    LR"(its6=new ItemStyle("name=demo_sub_group_header_style;color0=#666666");)",
-    LR"(its7=new ItemStyle("name=demo_sub_group_footer_style;color0=#666666");)",
-    LR"(its8=new ItemStyle("name=demo_sub_group_plus_header_style;color0=#666666");)",
-    LR"(its9=new ItemStyle("name=demo_sub_group_plus_footer_style;color0=#666666");)",
-    LR"(its10=new ItemStyle("name=demo_itemstyle10;color0=#FF0000");)",
-    LR"(grs1=new GroupStyle("name=demo_main_group_style;bgcolor=#FFFFFF");)",
-    LR"(grs2=new GroupStyle("name=demo_sub_group_style;bgcolor=#FFFFFF");)",
-    LR"(grs3=new GroupStyle("name=demo_sub_group_plus_style;bgcolor=#FFFFFF");)",
-    LR"(grsc1=CopyGroupStyle(grs1,"main_group_style");)",
-    LR"(grsc2=CopyGroupStyle(grs2,"sub_group_style");)",
-    LR"(grsc3=CopyGroupStyle(grs3,"sub_group_plus_style");)",
-    LR"(itsc1=CopyItemStyle(its1,"main_item_style");)",
-    LR"(itsc2=CopyItemStyle(its2,"sub_item_style");)",
-    LR"(itsc3=CopyItemStyle(its3,"sub_item_plus_style");)",
-    LR"(itsc4=CopyItemStyle(its4,"main_group_header_style");)",
-    LR"(itsc5=CopyItemStyle(its5,"main_group_footer_style");)",
-    LR"(itsc6=CopyItemStyle(its6,"sub_group_header_style");)",
-    LR"(itsc7=CopyItemStyle(its7,"sub_group_footer_style");)",
-    LR"(itsc8=CopyItemStyle(its8,"sub_group_plus_header_style");)",
-    LR"(itsc9=CopyItemStyle(its9,"sub_group_plus_footer_style");)",
-});
-
-const std::wstring kDemoTemplateTail =
-    lines({LR"(GSRP=CopyGroupStyle(grs2,"GRP_groupstyle");)", LR"(drupalgroup=demo=new Menu("style=demo_main_group_style"))",
-           LR"(drupallevel=0;)", LR"(I1=demo.newItem("style=demo_itemstyle10;text0=Home"))",
-           LR"(IRP=demo.newItem("style=demo_itemstyle10;visible=0"))", LR"(ISRP=CopyItemStyle(its10,"IRP_itemstyle");)"}) +
-    LR"(IRPS=new ItemStyle("name=IRPS_itemstyle;color0=#333333");)";
-const std::wstring kDemoMenuOnlyTail =
-    std::wstring(LR"(drupalgroup=demo=new Menu("style=demo_main_group_style"))") + L"\r\n" + L"drupallevel=0;";
-const std::wstring kDemoCompleteTail =
-    std::wstring(LR"(demo=new Menu("style=demo_main_group_style"))") + L"\r\n" +
-    LR"(I1=demo.newItem("style=demo_itemstyle10;text0=Home"))";
-
 // The demo menu generated in each output mode, through collections that
-// answer by default member and through ones that only have "Item".
+// answer by default member, through ones that only have "Item" and through
+// script objects with an Item method.
 void worked_examples_are_byte_exact(Checks& checks) {
-  struct Case {
-    BYTE full;
-    const std::wstring& tail;
-  };
-  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly}) {
-    for (const Case& c : {Case{0, kDemoTemplateTail}, Case{1, kDemoMenuOnlyTail}, Case{2, kDemoCompleteTail}}) {
+  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly, Lookup::kItemMethod}) {
+    for (BYTE full : {0, 1, 2}) {
       HostModel model = demo_model(lookup);
       Server server = Server::Create();
-      server.Configure(model, L"demo", c.full);
+      server.Configure(model, L"demo", full);
       CallResult result = server.Generate(model);
       CHECK_EQ(result.hr, S_OK);
       CHECK_EQ(V_VT(&result.value), VT_BSTR);
-      CHECK_EQ(result.text(), kDemoStyleBlock + c.tail);
+      CHECK_EQ(result.text(), demo_script(full));
     }
   }
 }
@@ -207,9 +157,9 @@ void host_failures_pass_through(Checks& checks) {
     CHECK_EQ(std::wstring(result.error.bstrHelpFile ? result.error.bstrHelpFile : L""), L"host.chm");
     CHECK_EQ(result.error.dwHelpContext, 42ul);
   }
-  {
+  for (Lookup lookup : {Lookup::kDefaultMember, Lookup::kItemOnly, Lookup::kItemMethod}) {
     HostModel model = demo_model();
-    model.menu_coll = FakeDispatch::Create(Lookup::kDefaultMember);  // has no "M0"
+    model.menu_coll = FakeDispatch::Create(lookup);  // has no "M0"
     Server server = Server::Create();
     server.Configure(model, L"demo", 0);
     CallResult result = server.Generate(model);
@@ -237,15 +187,6 @@ void collection_without_lookup_is_error_438(Checks& checks) {
   CHECK_EQ(result.error.scode, automation_error(438));
 }
 
-std::string array_bytes(SAFEARRAY* array) {
-  if (!array || SafeArrayGetDim(array) != 1) return "<no vector>";
-  LONG low = 0, high = -1;
-  SafeArrayGetLBound(array, 1, &low);
-  SafeArrayGetUBound(array, 1, &high);
-  if (low != 0) return "<lower bound not 0>";
-  return std::string(static_cast<const char*>(array->pvData), static_cast<std::size_t>(high - low + 1));
-}
-
 SAFEARRAY* byte_array(const std::string& bytes) {
   SAFEARRAYBOUND bound{static_cast<ULONG>(bytes.size()), 0};
   SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
@@ -266,7 +207,7 @@ void get_dyn_menu_delivers_the_runtime_library(Checks& checks) {
     CallResult result = server.GetDynMenu(&array);
     CHECK_EQ(result.hr, S_OK);
     CHECK(V_VT(&result.value) == VT_BOOL && V_BOOL(&result.value) == VARIANT_TRUE);
-    CHECK(array_bytes(array) == expected);
+    CHECK(bytes_of(array) == expected);
   }
   SafeArrayDestroy(array);
 
@@ -282,7 +223,7 @@ void get_dyn_menu_delivers_the_runtime_library(Checks& checks) {
     SAFEARRAY* before = held;
     CallResult result = server.GetDynMenu(&held);
     checks.expect(result.hr == S_OK && V_VT(&result.value) == VT_BOOL && V_BOOL(&result.value) == VARIANT_FALSE &&
-                      held == before && array_bytes(held) == "abc",
+                      held == before && bytes_of(held) == "abc",
                   std::string(c.what) + ": " + hex(result.hr), __LINE__);
     if (c.locked) SafeArrayUnlock(held);
     held->fFeatures &= ~c.feature;
@@ -342,7 +283,7 @@ void objects_are_independent(Checks& checks) {
   second.Configure(second_model, L"other", 1);
   CallResult from_first = first.Generate(first_model);
   CallResult from_second = second.Generate(second_model);
-  CHECK_EQ(from_first.text(), kDemoStyleBlock + kDemoCompleteTail);
+  CHECK_EQ(from_first.text(), demo_script(2));
   CHECK(from_second.text().find(L"drupalgroup=other=new Menu(") != std::wstring::npos);
   CHECK_EQ(first.Generate(first_model).text(), from_first.text());
 }

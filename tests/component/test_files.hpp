@@ -23,5 +23,7 @@ std::vector<TestCase> about_tests();
 std::vector<TestCase> module_tests();
 std::vector<TestCase> registered_tests();
 std::vector<TestCase> unregistered_tests();
+std::vector<TestCase> clean_registry_tests();
+std::vector<TestCase> vtable_tests();
 
 }  // namespace zop::test

@@ -93,12 +93,11 @@ test("the build refuses output that breaks the layout", () => {
   }
 });
 
-test("ProduceMenu and $P2 carry identical copies of their production helpers", () => {
+test("the library runs no text as code", () => {
   const text = shippedBytes().toString("latin1");
-  const first = text.indexOf("function resolve(");
-  const copy = text.slice(first, text.indexOf("if(!GSC.length)", first));
-  const second = text.indexOf("function resolve(", first + 1);
-  assert.ok(copy.length > 100 && second > first);
-  assert.equal(text.slice(second, second + copy.length), copy);
-  assert.ok(text.startsWith("g.$2v();", second + copy.length));
+  assert.doesNotMatch(text, /\beval\s*\(/);
+  assert.doesNotMatch(text, /\bFunction\s*\(/);
+  assert.doesNotMatch(text, /\bset(Timeout|Interval)\b/);
+  // Nor does it write handler attributes or inline styles into the page.
+  assert.doesNotMatch(text, /\bon(load|error)=|style=/);
 });

@@ -373,7 +373,8 @@ function evl(s, o) {
   // Applies the closed setting to `o`, its value a text when `isText`. Only
   // a property name or a dotted path of them may be set, so a setting never
   // reaches code; the name is checked before the value is read, and the
-  // value before anything is set.
+  // value before anything is set. A text arrives as written but, as in a
+  // script literal, cannot hold a line break.
   function set(isText) {
     var path = nm.split("."), k, x = o, value;
     for (k = 0; k < path.length; k++) {
@@ -381,23 +382,17 @@ function evl(s, o) {
       if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
         throw new Error("invalid setting name: " + nm);
     }
-    value = isText ? text(val) : number(val);
+    if (isText && /[\n\r]/.test(val)) throw new SyntaxError("line break: " + nm);
+    value = isText ? val : number(val);
     for (k = 0; k < path.length - 1; k++) x = x[path[k]];
     x[path[k]] = value;
-  }
-  // A text arrives as written; as in a script literal, it cannot hold a
-  // line break.
-  function text(w) {
-    if (/[\n\r]/.test(w)) throw new SyntaxError("line break: " + nm);
-    return w;
   }
   // The number that the script language reads from `w` as a literal, `w`
   // being a number to isNaN. Number() reads it alike, except for legacy
   // octal (010 is 8, -010 is -8), which no fraction or exponent may follow,
   // and for white space alone.
   function number(w) {
-    var t = w.trim(), m = /^([+-]?)0(\d+)(.*)$/.exec(t);
-    if (m && /[89]/.test(m[2])) m = null;
+    var t = w.trim(), m = /^([+-]?)0([0-7]+)(\D.*)?$/.exec(t);
     if (t == "" || m && m[3]) throw new SyntaxError("invalid number: " + nm);
     return m ? parseInt(m[1] + m[2], 8) : +t;
   }
@@ -408,12 +403,13 @@ function evl(s, o) {
 // `s` with as many spaces in front and behind as the margin text "front,back"
 // says; a count rounds up, and one that is not a number counts 0.
 function _as(s, r) {
-  var p, i, a = "", b = "";
+  var k, i, a = "", b = "";
   if (s == null) return;
-  p = ("" + r).split(",");
-  if (p.length != 2) return s;
-  for (i = 0; i < p[0]; i++) a += " ";
-  for (i = 0; i < p[1]; i++) b += " ";
+  r = "" + r;
+  k = r.indexOf(",");
+  if (k < 0 || r.indexOf(",", k + 1) >= 0) return s;
+  for (i = 0; i < r.slice(0, k); i++) a += " ";
+  for (i = 0; i < r.slice(k + 1); i++) b += " ";
   return a + s + b;
 }
 

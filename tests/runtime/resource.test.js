@@ -83,6 +83,20 @@ test("the build refuses a source that relies on line breaks as statement ends", 
     "/* Version */var a=b+ +c,d=/[/]'/g;");
 });
 
+test("the build joins a text split with + only where the + concatenates the two", () => {
+  const cases = [
+    ['f("a" +\n  "b" + "c");', 'f("abc");'],
+    ['e = u + "v" + "w";', 'e=u+"vw";'],
+    ['b = q * "m" + "n";', 'b=q*"m"+"n";'],
+    ['d = "s" + "t" * 2;', 'd="s"+"t"*2;'],
+    ['g = -"1" + "2";', 'g=-"1"+"2";'],
+    ['m = "q" + "r".length;', 'm="q"+"r".length;'],
+    ["k = \"a\" + 'b';", "k=\"a\"+'b';"],
+    ['h = "a\\0" + "1";', 'h="a\\0"+"1";'],
+  ];
+  for (const [source, output] of cases) assert.equal(minify(source), output, source);
+});
+
 test("the build refuses output that breaks the layout", () => {
   const good = "/* Version */var a=1,/*zopDynMenus*/;";
   assert.doesNotThrow(() => checkShipped(good));

@@ -265,9 +265,11 @@ function $P2(it2, it1) {
     e.fI$ = [_if(s[56], s[59], s[62], s[65], s[68]), _if(s[57], s[60], s[63], s[66], s[69]),
       _if(s[58], s[61], s[64], s[67], s[70])];
   }
-  // Image numbers of the three names from position `k` of `a`.
+  // Image numbers of the three names from position `k` of `a`; no name is
+  // no image, without a call.
   function images(a, k) {
-    return [_in(a[k]), _in(a[k + 1]), _in(a[k + 2])];
+    return [a[k] == null ? null : _in(a[k]), a[k + 1] == null ? null : _in(a[k + 1]),
+      a[k + 2] == null ? null : _in(a[k + 2])];
   }
   // Header or footer entry of container `c`: style reference `r`, text
   // `tx`, tooltip `tt`, image `im` with alignment `al`, movable value `mv`.
@@ -337,7 +339,7 @@ function dqr(s) {
 
 // Splits the argument string `s` ("name=value;name=value...") into
 // assignment texts 'name=value;'; entry i is the setting closed by piece i,
-// the others are "". With `o`, also applies each setting to `o` as it is
+// the others are "". With `o`, applies each setting to `o` instead, as it is
 // closed, so the settings before a failing one stay applied.
 //
 // A ";" stays inside a value when the next piece has no "=", or when the
@@ -360,8 +362,8 @@ function evl(s, o) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
       w = Tr(val) == "" || isNaN(val);
       if (w && val == "") val = "''";
-      r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";
       if (o) set(w);
+      else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";
     }
     if (i < p.length) {
       nm = q.slice(0, e);
@@ -380,7 +382,7 @@ function evl(s, o) {
     for (k = 0; k < path.length; k++) {
       path[k] = path[k].replace(/^[ \t]+|[ \t]+$/g, "");
       if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
-        throw new Error("invalid setting name: " + nm);
+        throw new Error("bad setting name: " + nm);
     }
     if (isText && /[\n\r]/.test(val)) throw new SyntaxError("line break: " + nm);
     value = isText ? val : number(val);
@@ -393,7 +395,7 @@ function evl(s, o) {
   // and for white space alone.
   function number(w) {
     var t = w.trim(), m = /^([+-]?)0([0-7]+)(\D.*)?$/.exec(t);
-    if (t == "" || m && m[3]) throw new SyntaxError("invalid number: " + nm);
+    if (t == "" || m && m[3]) throw new SyntaxError("bad number: " + nm);
     return m ? parseInt(m[1] + m[2], 8) : +t;
   }
 }

@@ -346,21 +346,21 @@ function dqr(s) {
 // value is markup: the open value holds a "<" and the piece a ">", or the
 // piece has a "<" before its "=". `nm` and `val` are the open setting.
 function evl(s, o) {
-  var p = ("" + s).split(";"), r = kP(), i, q, e, nm, val, w;
+  var p = ("" + s).split(";"), r = kP(), i, k, q, e, nm, val, w;
   for (i = 0; i <= p.length; i++) {
     r[i] = "";
     q = p[i];
     if (i < p.length) {
       e = q.indexOf("=");
-      if (e < 0 || nm != null && (val.indexOf("<") >= 0 && q.indexOf(">") >= 0 ||
-          q.slice(0, e).indexOf("<") >= 0)) {
+      k = q.indexOf("<");
+      if (e < 0 || nm != null && (val.indexOf("<") >= 0 && q.indexOf(">") >= 0 || k >= 0 && k < e)) {
         if (q != "" && nm != null) val += ";" + q;
         continue;
       }
     }
     if (nm != null) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
-      w = Tr(val) == "" || isNaN(val);
+      w = /^ *$/.test(val) || isNaN(val);
       if (w && val == "") val = "''";
       if (o) set(w);
       else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";

@@ -5,8 +5,9 @@
 // mark or terminating zero. Comments are dropped except the two that the
 // library's layout needs ("/* Version */", which opens the text, and the
 // host's marker "/*zopDynMenus*/"); whitespace is kept only where two tokens
-// would otherwise merge. Names are never changed, so the output is the same
-// program as the source, statement for statement, in the same order.
+// would otherwise merge, and a text literal split over lines with "+" is
+// joined again. Names are never changed, so the output is the same program
+// as the source, statement for statement, in the same order.
 "use strict";
 
 const fs = require("fs");
@@ -165,8 +166,39 @@ function needsSpace(a, b) {
   return false;
 }
 
+// Tokens that end an operand, so that a "+" after them adds.
+function endsOperand(t) {
+  return t.type !== "punct" || [")", "]"].includes(t.text);
+}
+
+// Joins `"a" + "b"` into `"ab"` where the "+" can only be that
+// concatenation: the first text is not bound tighter to what stands before
+// it (only "(", ",", "=", ":", "?", "[" or an adding "+" may), nor the
+// second to what follows (a ".", "[", "(" or an operator other than "+"),
+// both use the same quote, and the first holds no escape that the second
+// could continue.
+function joinTexts(tokens) {
+  const out = [];
+  for (let i = 0; i < tokens.length; i++) {
+    const t = tokens[i];
+    const [plus, next, after] = [tokens[i + 1], tokens[i + 2], tokens[i + 3]];
+    const before = out[out.length - 1];
+    const freeBefore = !before || ["(", ",", "=", ":", "?", "["].includes(before.text) ||
+      (before.text === "+" && out.length > 1 && endsOperand(out[out.length - 2]));
+    const freeAfter = !after || [")", ",", ";", "]", "}", ":", "+"].includes(after.text);
+    if (t.type === "string" && plus && plus.text === "+" && next && next.type === "string" &&
+        next.text[0] === t.text[0] && !t.text.includes("\\") && freeBefore && freeAfter) {
+      tokens[i + 2] = { ...next, text: t.text.slice(0, -1) + next.text.slice(1) };
+      i += 1;
+      continue;
+    }
+    out.push(t);
+  }
+  return out;
+}
+
 function minify(source) {
-  const tokens = tokenize(source);
+  const tokens = joinTexts(tokenize(source));
   checkNoAsi(source, tokens);
   let out = "";
   let prev = null;

@@ -9,8 +9,11 @@
 // so every statement here ends with an explicit ";".
 //
 // Conventions: every global name below is part of the page's interface and
-// keeps its short name. "No value" is null or undefined, always tested with
-// "== null". Each object carries its own methods as closures bound to it.
+// keeps its short name; the library defines no others, so its helpers live
+// inside the functions that use them. "No value" is null or undefined,
+// always tested with "== null". Each object carries its own methods as
+// closures bound to it. No text is ever run as code: the library works
+// under a Content-Security-Policy without 'unsafe-eval' or 'unsafe-inline'.
 
 // Lookup tables: alignment and cursor names to the engine's numbers. They
 // have no prototype, so a name like "constructor" is simply not found.
@@ -19,80 +22,45 @@ var $ia = {__proto__: null, top: 0, right: 1, bottom: 2, left: 3};
 var $cr = {__proto__: null, "default": 0, hand: 1, crosshair: 2, help: 3, move: 4, text: 5, wait: 6};
 
 // Property tables: one [name, default] row per property; the row number is
-// the property's position in the value vector. `n` is still undefined while
-// these are built, so "no value" rows hold undefined.
+// the property's position in the value vector. kP builds them from their
+// description (see kP); `n` is still undefined while it runs, so "no value"
+// rows hold undefined.
 
 // Item styles. Rows 0-32: the same eleven properties for display states 0, 1
 // and 2; then properties shared by all states; then per-state triples.
-var ISP = [
-  ["align0", "center"], ["textfont0", "sans-serif"], ["textsize0", "14px"], ["textdecor0", n],
-  ["color0", "#000000"], ["padding0", 0], ["margin0", "0,0"], ["border0", "none"],
-  ["borderwidth0", 0], ["bordercolor0", "#C0C0C0"], ["bgcolor0", n],
-  ["align1", "center"], ["textfont1", "sans-serif"], ["textsize1", "14px"], ["textdecor1", n],
-  ["color1", "#FFFFFF"], ["padding1", 0], ["margin1", "0,0"], ["border1", "none"],
-  ["borderwidth1", 0], ["bordercolor1", "#C0C0C0"], ["bgcolor1", n],
-  ["align2", "center"], ["textfont2", "sans-serif"], ["textsize2", "14px"], ["textdecor2", n],
-  ["color2", "#FFFFFF"], ["padding2", 0], ["margin2", "0,0"], ["border2", "none"],
-  ["borderwidth2", 0], ["bordercolor2", "#C0C0C0"], ["bgcolor2", n],
-  ["minwidth", 0], ["minheight", 0], ["cursor", "default"], ["name", n],
-  ["bgimage0", n], ["bgimage1", n], ["bgimage2", n],
-  ["leftimage0", n], ["leftimage1", n], ["leftimage2", n],
-  ["rightimage0", n], ["rightimage1", n], ["rightimage2", n],
-  ["subimage0", n], ["subimage1", n], ["subimage2", n],
-  ["subimagewidth0", 0], ["subimagewidth1", 0], ["subimagewidth2", 0],
-  ["tooltipstyle", n],
-  ["bgimagepos0", 0], ["bgimagepos1", 0], ["bgimagepos2", 0],
-  ["floatingimage0", n], ["floatingimage1", n], ["floatingimage2", n],
-  ["floatingimageanchor0", 0], ["floatingimageanchor1", 0], ["floatingimageanchor2", 0],
-  ["floatingimageitemanchor0", 0], ["floatingimageitemanchor1", 0], ["floatingimageitemanchor2", 0],
-  ["floatingimageoffsetx0", 0], ["floatingimageoffsetx1", 0], ["floatingimageoffsetx2", 0],
-  ["floatingimageoffsety0", 0], ["floatingimageoffsety1", 0], ["floatingimageoffsety2", 0]
-];
+var ISP = kP([0, 1, 2].map(function (s) {
+  return ("align~=center;textfont~=sans-serif;textsize~=14px;textdecor~;color~=" +
+    (s ? "#FFFFFF" : "#000000") + ";padding~:0;margin~=0,0;border~=none;borderwidth~:0;" +
+    "bordercolor~=#C0C0C0;bgcolor~").replace(/~/g, s);
+}).join(";") + ";minwidth,minheight:0;cursor=default;name,bgimage*,leftimage*,rightimage*," +
+  "subimage*;subimagewidth*:0;tooltipstyle;bgimagepos*:0;floatingimage*;floatingimageanchor*," +
+  "floatingimageitemanchor*,floatingimageoffsetx*,floatingimageoffsety*:0");
 
 // Group styles.
-var GSP = [
-  ["type", 0], ["opacity", 100], ["bgcolor", n], ["border", "none"], ["borderwidth", 0],
-  ["bordercolor", "#000000"], ["itemdistance", 0], ["uniform", 0], ["name", n], ["bgimage", n],
-  ["alignoffset", 0], ["groupoffset", 0], ["when", 0], ["how", 0], ["groupwidth", 0],
-  ["scrollbar", -1], ["divider", 1], ["showDelay", 200], ["hideDelay", 200], ["hideHow", 0],
-  ["leftMargin", "0"], ["rightMargin", "0"], ["showUnfoldEffect", 0], ["hideUnfoldEffect", 0],
-  ["itemsWidenHow", "0"], ["openDirection", "0"], ["alignsWith", "0"], ["slidingGroup", "0"],
-  ["slidingRelativeTo", "0"], ["slidingLeftMargin", "0"], ["slidingTopMargin", "0"],
-  ["slidingRightMargin", "0"], ["slidingBottomMargin", "0"], ["slidingIdentation", "10"],
-  ["slidingShrink", "0"], ["slidingStretch", "0"], ["slidingWhen", "1"], ["autoScroll", 0]
-];
+var GSP = kP("type:0;opacity:100;bgcolor;border=none;borderwidth:0;bordercolor=#000000;" +
+  "itemdistance,uniform:0;name,bgimage;alignoffset,groupoffset,when,how,groupwidth:0;" +
+  "scrollbar:-1;divider:1;showDelay,hideDelay:200;hideHow:0;leftMargin,rightMargin=0;" +
+  "showUnfoldEffect,hideUnfoldEffect:0;itemsWidenHow,openDirection,alignsWith,slidingGroup," +
+  "slidingRelativeTo,slidingLeftMargin,slidingTopMargin,slidingRightMargin," +
+  "slidingBottomMargin=0;slidingIdentation=10;slidingShrink,slidingStretch=0;slidingWhen=1;" +
+  "autoScroll:0");
 
 // Menu objects (the menu and its main group).
-var MP = [
-  ["movable", 0], ["drifty", 0], ["sticky", 0], ["corner", 0], ["offsetx", 0], ["offsety", 0],
-  ["elementrelative", 0], ["scriptappear", n], ["scriptdisappear", n], ["tooltip", ""],
-  ["visible", 1], ["groupid", 0], ["style", n], ["headerstyle", n], ["text", n], ["image", n],
-  ["imagealign", "right"], ["footerstyle", n], ["footerimage", n], ["footertext", n],
-  ["footerimagealign", "right"], ["footertooltip", ""], ["stickyUntilClick", 1],
-  ["rememberState", 0], ["pushPull", 0], ["ignoreLinks", 1], ["autoHighlight", 0],
-  ["autoHighlightType", 0], ["autoHighlightID", 0], ["autoHighlightState", 1],
-  ["autoHighlightOpenGroup", 1], ["manualTrigger", 0], ["floatFromOffset", "0"],
-  ["floatFromDistanceSide", 0], ["floatToDistanceSide", 0], ["floatToDistanceType", 0],
-  ["floatIDFileName", ""], ["floatToOffset", 0], ["floatHiddenAbove", 0], ["floatHiddenBelow", 0]
-];
+var MP = kP("movable,drifty,sticky,corner,offsetx,offsety,elementrelative:0;" +
+  "scriptappear,scriptdisappear;tooltip=;visible:1;groupid:0;style,headerstyle,text,image;" +
+  "imagealign=right;footerstyle,footerimage,footertext;footerimagealign=right;footertooltip=;" +
+  "stickyUntilClick:1;rememberState,pushPull:0;ignoreLinks:1;autoHighlight,autoHighlightType," +
+  "autoHighlightID:0;autoHighlightState,autoHighlightOpenGroup:1;manualTrigger:0;" +
+  "floatFromOffset=0;floatFromDistanceSide,floatToDistanceSide,floatToDistanceType:0;" +
+  "floatIDFileName=;floatToOffset,floatHiddenAbove,floatHiddenBelow:0");
 
 // Submenu objects (groups).
-var GP = [
-  ["visible", 1], ["text", n], ["tooltip", n], ["scriptappear", n], ["scriptdisappear", n],
-  ["groupid", ""], ["style", n], ["headerstyle", n], ["image", n], ["imagealign", "right"],
-  ["footerstyle", n], ["footerimage", n], ["footertext", n], ["footerimagealign", "right"],
-  ["footertooltip", ""]
-];
+var GP = kP("visible:1;text,tooltip,scriptappear,scriptdisappear;groupid=;style,headerstyle," +
+  "image;imagealign=right;footerstyle,footerimage,footertext;footerimagealign=right;footertooltip=");
 
 // Item objects.
-var IP = [
-  ["index", 0], ["visible", 1], ["text0", n], ["text1", n], ["text2", n], ["targetframe", n],
-  ["status", n], ["style", n], ["tooltip", n], ["submenu", n], ["url", n],
-  ["script0", n], ["script1", n], ["script2", n], ["image0", n], ["image1", n], ["image2", n],
-  ["imagealign0", "right"], ["imagealign1", "right"], ["imagealign2", "right"],
-  ["sepWidth", 0], ["sepColor", n], ["sepColorShadow", n], ["sepMargin", n],
-  ["htmlMode", 0], ["itemid", ""]
-];
+var IP = kP("index:0;visible:1;text*,targetframe,status,style,tooltip,submenu,url,script*,image*;" +
+  "imagealign*=right;sepWidth:0;sepColor,sepColorShadow,sepMargin;htmlMode:0;itemid=");
 
 // The library's globals. _D is kept for pages that read it; escaping no
 // longer needs a placeholder. aCS reads the engine's zopCreateCSS now, so a
@@ -110,20 +78,35 @@ var zopSepr = ["0", "", "", ""];
 
 // ---- Image registry ------------------------------------------------------
 
-// Load handler of a hidden image: record its measured size.
+// Load listener of a hidden image: record its measured size.
 function imgldl($i) {
   var e = document.getElementById("simg" + $i);
   zopImagesColl[$i + 1] = e.width;
   zopImagesColl[$i + 2] = e.height;
 }
 
-// Error handler of a hidden image: size 1 x 1.
+// Error listener of a hidden image: size 1 x 1.
 function imgnldl($i) {
   zopImagesColl[$i + 1] = zopImagesColl[$i + 2] = 1;
 }
 
-function kP() {
-  return [];
+// A new array: empty, or, given the description `d` of a property table,
+// its rows. `d` is a list of "names=text" (a text default), "names:number"
+// (a number) and bare "names" (no value: what `n` holds now), separated by
+// ";"; names separated by "," share the default, and a name ending in "*"
+// stands for three rows, for states 0, 1 and 2.
+function kP(d) {
+  var r = [], p = d ? d.split(";") : [], i, j, k, m, w;
+  for (i = 0; i < p.length; i++) {
+    m = /^([\w,*]+?)(?:([=:])(.*))?$/.exec(p[i]);
+    w = m[1].split(",");
+    for (j = 0; j < w.length; j++) {
+      for (k = 0; k < (/\*/.test(w[j]) ? 3 : 1); k++) {
+        r.push([w[j].replace("*", k), m[2] == "=" ? m[3] : m[2] ? +m[3] : n]);
+      }
+    }
+  }
+  return r;
 }
 
 // ---- Runtime styles ------------------------------------------------------
@@ -134,8 +117,7 @@ function GroupStyle(s) {
   GSC[gstyleid++] = t;
   if (s) evl(s, t);
   t.getCSS = function () {
-    var v = t.v = kP(), i;
-    for (i = 0; i < GSP.length; i++) v[i] = t[GSP[i][0]];
+    var v = t.v = GSP.map(function (r) { return t[r[0]]; });
     aCS(0, 1, 0, null, v[2], _in(v[9]), null, null, v[3], v[4], v[5], 0, 0);
   };
 }
@@ -157,8 +139,7 @@ function ItemStyle(s) {
   if (s) evl(s, t);
   // One engine entry per display state; b is the first row of the state.
   t.getCSS = function () {
-    var v = t.v = kP(), i, b, d;
-    for (i = 0; i < ISP.length; i++) v[i] = t[ISP[i][0]];
+    var v = t.v = ISP.map(function (r) { return t[r[0]]; }), i, b, d;
     for (i = 0; i < 3; i++) {
       b = 11 * i;
       d = v[b + 3];
@@ -189,14 +170,21 @@ function Item() {
     return g;
   };
   t.$2v = function () {
-    var v = t.v = kP(), i;
-    for (i = 0; i < IP.length; i++) v[i] = t[IP[i][0]];
+    t.v = IP.map(function (r) { return t[r[0]]; });
   };
 }
 
+// The menu is a group with its own table and settings.
 function Menu(s) {
+  Submenu.call(this, MP, s);
+}
+
+// A group; newGroup applies its settings. Menu passes its table `T` (GP
+// otherwise) and its argument string `s`.
+function Submenu(T, s) {
   var t = this, i;
-  for (i = 0; i < MP.length; i++) t[MP[i][0]] = MP[i][1];
+  T = T || GP;
+  for (i = 0; i < T.length; i++) t[T[i][0]] = T[i][1];
   t.items = kP();
   if (s) evl(s, t);
   // Appends an item; its index is its position, whatever a setting said.
@@ -208,8 +196,7 @@ function Menu(s) {
     return it;
   };
   t.$2v = function () {
-    var v = t.v = kP(), i;
-    for (i = 0; i < MP.length; i++) v[i] = t[MP[i][0]];
+    t.v = T.map(function (r) { return t[r[0]]; });
   };
   // Inserts an item in front of the last entry that is `$p` itself; the
   // index of the new item and of the items behind it stays as it was.
@@ -224,98 +211,12 @@ function Menu(s) {
   };
 }
 
-// A group; newGroup applies its settings. Same item methods as Menu.
-function Submenu() {
-  var t = this, i;
-  for (i = 0; i < GP.length; i++) t[GP[i][0]] = GP[i][1];
-  t.items = kP();
-  t.newItem = function (a) {
-    var it = new Item();
-    if (a) evl(a, it);
-    it.index = t.items.length;
-    t.items[it.index] = it;
-    return it;
-  };
-  t.$2v = function () {
-    var v = t.v = kP(), i;
-    for (i = 0; i < GP.length; i++) v[i] = t[GP[i][0]];
-  };
-  t.newItemBefore = function ($p, a) {
-    var m = t.items, i, p = -1, it;
-    for (i = 0; i < m.length; i++) if (m[i] === $p) p = i;
-    if (p < 0) return null;
-    it = new Item();
-    if (a) evl(a, it);
-    m.splice(p, 0, it);
-    return it;
-  };
-}
-
 // ---- Production ----------------------------------------------------------
-// ProduceMenu and $P2 each carry the same local helpers (style resolution,
-// image fields, header/footer and item steps): the library adds no globals
-// beyond its documented names. Keep the two copies alike.
-// Throughout, `v` is the value vector of the menu, group or item at hand,
-// `st` its resolved style, `s` that style's value vector and `e` the engine
-// object made for it; the numbers are positions in the property tables.
 
+// Numbers the styles, hands their CSS to the engine, then has $P2 produce
+// the menu itself.
 function ProduceMenu(m) {
-  var v, st, s, e, i, c = 0;
-
-  // The style that reference `r` names in registry `g`, whose styles keep
-  // their name at position `k`. A reference is a name, a style object or no
-  // value; no value and a name that no style carries both resolve to the
-  // first style of the registry.
-  function resolve(r, g, k) {
-    var i;
-    if (r == null) return g[0];
-    if (typeof r == "object") return r;
-    for (i = 0; i < g.length; i++) if (g[i].v[k] == r) return g[i];
-    return g[0];
-  }
-  // Image fields of an engine item: `im` its own three image names, `al` its
-  // three alignment words. Images are entered in this order on purpose.
-  function imageFields(e, st, im, al) {
-    var s = st.v;
-    e.lI = [_in(s[40]), _in(s[41]), _in(s[42])];
-    e.rI = [_in(s[43]), _in(s[44]), _in(s[45])];
-    e.ii = [_in(im[0]), _in(im[1]), _in(im[2])];
-    e.ia = [$ia[al[0]], $ia[al[1]], $ia[al[2]]];
-    e.bIP = [s[37] != null ? s[53] : 0, s[38] != null ? s[54] : 0, s[39] != null ? s[55] : 0];
-    e.fI$ = [
-      s[56] != null ? _if(s[56], s[59], s[62], s[65], s[68]) : null,
-      s[57] != null ? _if(s[57], s[60], s[63], s[66], s[69]) : null,
-      s[58] != null ? _if(s[58], s[61], s[64], s[67], s[70]) : null
-    ];
-  }
-  // Header or footer entry of container `c`: style reference `r`, text
-  // `tx`, tooltip `tt`, image `im` with alignment `al`, movable value `mv`.
-  function headerFooter(c, r, tx, tt, im, al, mv) {
-    var st = resolve(r, ISC, 36), s = st.v, e;
-    e = c.addItem(st.id, st.id + 1, st.id + 2, _as(tx, s[6]), null, null, tt != null ? tt : "",
-      "", null, null, null, null, null, s[33], s[34], mv, 0);
-    imageFields(e, st, [im, im, im], [al, al, al]);
-    return st;
-  }
-  // One item of container `c`, then its group, before the next item.
-  function produceItem(it, c) {
-    var v, st, s, e;
-    it.$2v();
-    v = it.v;
-    if (!v[1]) return;
-    st = v[7] = resolve(v[7], ISC, 36);
-    s = st.v;
-    e = c.addItem(st.id, st.id + 1, st.id + 2, _as(v[2], s[6]),
-      _as(v[3] != null ? v[3] : v[2], s[17]), _as(v[4] != null ? v[4] : v[2], s[28]),
-      v[8] != null ? v[8] : "", v[6] != null ? v[6] : v[10] != null ? v[10] : "",
-      v[11], v[12], v[13], v[10], v[5], s[33], s[34], 2, _gs(it), v[24], v[25], s[52]);
-    imageFields(e, st, [v[14], v[15], v[16]], [v[17], v[18], v[19]]);
-    if (v[9] != null) {
-      e.hsi = [_in(s[46], s[49]), _in(s[47], s[50]), _in(s[48], s[51])];
-      $P2(it, e);
-    }
-  }
-
+  var i, c = 0;
   if (!GSC.length) _tgs = new GroupStyle();
   if (!ISC.length) _tis = new ItemStyle();
   // Engine CSS entries: one per group style, then three per item style.
@@ -328,59 +229,59 @@ function ProduceMenu(m) {
     ISC[i].getCSS();
     c += 3;
   }
-  m.$2v();
-  v = m.v;
-  if (!v[10]) return;
-  st = v[12] = resolve(v[12], GSC, 8);
-  s = st.v;
-  e = $X[0] = zopCreateMenu(v[31], 0, 0, s[13], s[22], 0, v[0], v[1], v[3], v[4], v[5], v[2],
-    s[0], st.id, s[6], s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[7], v[8], s[1], v[6], v[11],
-    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], [s[20], s[21], s[24]].join(),
-    v[32], v[33], v[34], v[35], v[36], v[37], v[38], v[39], 0,
-    v[26] && v[27] == 0 ? v[29] : 0, v[23], v[24], v[25], v[27], v[28], v[29], v[30]);
-  zopD = 0;
-  if (m.text || v[15] != null) v[13] = headerFooter(e, v[13], m.text, v[9], v[15], v[16], v[0]);
-  $x++;
-  for (i = 0; i < m.items.length; i++) produceItem(m.items[i], e);
-  // The menu's footer is decided by its text and style, not by its image.
-  if (v[19] || v[17] != null) v[17] = headerFooter(e, v[17], v[19], v[21], v[18], v[20], v[0]);
-  e.pm.buildMenu();
+  $P2(m);
 }
 
 // Produces the group of item `it2` below the engine item `it1`, taking the
-// next slot of the container table.
+// next slot of the container table; called with the Menu object alone, it
+// makes the engine menu instead and builds it. Throughout, `v` is the value
+// vector of the menu, group or item at hand, `st` its resolved style, `s`
+// that style's value vector and `e` the engine object made for it; the
+// numbers are positions in the property tables.
 function $P2(it2, it1) {
-  var g = it2.v[9], v, st, s, e, i;
+  var g = it1 ? it2.v[9] : it2, v, st, s, e, i;
 
-  // The same helpers as in ProduceMenu.
-  function resolve(r, g, k) {
+  // The style that reference `r` names in registry `R`, whose styles keep
+  // their name at position `k`. A reference is a name, a style object or no
+  // value; no value and a name that no style carries both resolve to the
+  // first style of the registry.
+  function resolve(r, R, k) {
     var i;
-    if (r == null) return g[0];
+    if (r == null) return R[0];
     if (typeof r == "object") return r;
-    for (i = 0; i < g.length; i++) if (g[i].v[k] == r) return g[i];
-    return g[0];
+    for (i = 0; i < R.length; i++) if (R[i].v[k] == r) return R[i];
+    return R[0];
   }
-  function imageFields(e, st, im, al) {
+  // Image fields of an engine item: its own three image names stand in `a`
+  // from position `k` on, its three alignment words behind them. Images are
+  // entered in this order on purpose.
+  function setImages(e, st, a, k) {
     var s = st.v;
-    e.lI = [_in(s[40]), _in(s[41]), _in(s[42])];
-    e.rI = [_in(s[43]), _in(s[44]), _in(s[45])];
-    e.ii = [_in(im[0]), _in(im[1]), _in(im[2])];
-    e.ia = [$ia[al[0]], $ia[al[1]], $ia[al[2]]];
+    e.lI = images(s, 40);
+    e.rI = images(s, 43);
+    e.ii = images(a, k);
+    e.ia = [$ia[a[k + 3]], $ia[a[k + 4]], $ia[a[k + 5]]];
     e.bIP = [s[37] != null ? s[53] : 0, s[38] != null ? s[54] : 0, s[39] != null ? s[55] : 0];
-    e.fI$ = [
-      s[56] != null ? _if(s[56], s[59], s[62], s[65], s[68]) : null,
-      s[57] != null ? _if(s[57], s[60], s[63], s[66], s[69]) : null,
-      s[58] != null ? _if(s[58], s[61], s[64], s[67], s[70]) : null
-    ];
+    e.fI$ = [_if(s[56], s[59], s[62], s[65], s[68]), _if(s[57], s[60], s[63], s[66], s[69]),
+      _if(s[58], s[61], s[64], s[67], s[70])];
   }
-  function headerFooter(c, r, tx, tt, im, al, mv) {
+  // Image numbers of the three names from position `k` of `a`; no name is
+  // no image, without a call.
+  function images(a, k) {
+    return [a[k] == null ? null : _in(a[k]), a[k + 1] == null ? null : _in(a[k + 1]),
+      a[k + 2] == null ? null : _in(a[k + 2])];
+  }
+  // Header or footer entry of container `c`: style reference `r`, text
+  // `tx`, tooltip `tt`, image `im` with alignment `al`, movable value `mv`.
+  function endEntry(c, r, tx, tt, im, al, mv) {
     var st = resolve(r, ISC, 36), s = st.v, e;
     e = c.addItem(st.id, st.id + 1, st.id + 2, _as(tx, s[6]), null, null, tt != null ? tt : "",
       "", null, null, null, null, null, s[33], s[34], mv, 0);
-    imageFields(e, st, [im, im, im], [al, al, al]);
+    setImages(e, st, [im, im, im, al, al, al], 0);
     return st;
   }
-  function produceItem(it, c) {
+  // One item of container `c`, then its group, before the next item.
+  function itemStep(it, c) {
     var v, st, s, e;
     it.$2v();
     v = it.v;
@@ -391,7 +292,7 @@ function $P2(it2, it1) {
       _as(v[3] != null ? v[3] : v[2], s[17]), _as(v[4] != null ? v[4] : v[2], s[28]),
       v[8] != null ? v[8] : "", v[6] != null ? v[6] : v[10] != null ? v[10] : "",
       v[11], v[12], v[13], v[10], v[5], s[33], s[34], 2, _gs(it), v[24], v[25], s[52]);
-    imageFields(e, st, [v[14], v[15], v[16]], [v[17], v[18], v[19]]);
+    setImages(e, st, v, 14);
     if (v[9] != null) {
       e.hsi = [_in(s[46], s[49]), _in(s[47], s[50]), _in(s[48], s[51])];
       $P2(it, e);
@@ -400,72 +301,102 @@ function $P2(it2, it1) {
 
   g.$2v();
   v = g.v;
-  if (!v[0]) return;
-  st = v[6] = resolve(v[6], GSC, 8);
+  if (it1) {
+    if (!v[0]) return;
+    st = v[6] = resolve(v[6], GSC, 8);
+    s = st.v;
+    e = $X[$x++] = it1.addSubmenu(s[0], s[12], s[11], s[13], s[22], s[26], s[25], st.id, s[6],
+      s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[3], v[4], s[1], s[10], v[5], s[14], s[15],
+      s[16], s[17], s[18], s[19], s[23], [s[20], s[21], s[24]].join(), s[37], s.slice(27, 37).join());
+    if (v[1] || v[8] != null) v[7] = endEntry(e, v[7], v[1], v[2], v[8], v[9], 0);
+    for (i = 0; i < g.items.length; i++) itemStep(g.items[i], e);
+    if (v[12] || v[11] != null) v[10] = endEntry(e, v[10], v[12], v[14], v[11], v[13], 0);
+    return;
+  }
+  if (!v[10]) return;
+  st = v[12] = resolve(v[12], GSC, 8);
   s = st.v;
-  i = $x++;
-  e = $X[i] = it1.addSubmenu(s[0], s[12], s[11], s[13], s[22], s[26], s[25], st.id, s[6],
-    s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[3], v[4], s[1], s[10], v[5], s[14], s[15],
-    s[16], s[17], s[18], s[19], s[23], [s[20], s[21], s[24]].join(), s[37], s.slice(27, 37).join());
-  if (v[1] || v[8] != null) v[7] = headerFooter(e, v[7], v[1], v[2], v[8], v[9], 0);
-  for (i = 0; i < g.items.length; i++) produceItem(g.items[i], e);
-  if (v[12] || v[11] != null) v[10] = headerFooter(e, v[10], v[12], v[14], v[11], v[13], 0);
+  e = $X[0] = zopCreateMenu(v[31], 0, 0, s[13], s[22], 0, v[0], v[1], v[3], v[4], v[5], v[2],
+    s[0], st.id, s[6], s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[7], v[8], s[1], v[6], v[11],
+    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], [s[20], s[21], s[24]].join(),
+    v[32], v[33], v[34], v[35], v[36], v[37], v[38], v[39], 0,
+    v[26] && v[27] == 0 ? v[29] : 0, v[23], v[24], v[25], v[27], v[28], v[29], v[30]);
+  zopD = 0;
+  if (g.text || v[15] != null) v[13] = endEntry(e, v[13], g.text, v[9], v[15], v[16], v[0]);
+  $x++;
+  for (i = 0; i < g.items.length; i++) itemStep(g.items[i], e);
+  // The menu's footer is decided by its text and style, not by its image.
+  if (v[19] || v[17] != null) v[17] = endEntry(e, v[17], v[19], v[21], v[18], v[20], v[0]);
+  e.pm.buildMenu();
 }
 
 // ---- Argument strings ----------------------------------------------------
 
 // `s` escaped for a double-quoted script literal.
 function dqr(s) {
-  return ("" + s).replace(/\\/g, "\\\\").replace(/"/g, "\\\"");
+  return ("" + s).replace(/["\\]/g, "\\$&");
 }
 
 // Splits the argument string `s` ("name=value;name=value...") into
 // assignment texts 'name=value;'; entry i is the setting closed by piece i,
-// the others are "". With `o`, also applies the settings to `o`, in order.
+// the others are "". With `o`, applies each setting to `o` instead, as it is
+// closed, so the settings before a failing one stay applied.
 //
 // A ";" stays inside a value when the next piece has no "=", or when the
 // value is markup: the open value holds a "<" and the piece a ">", or the
 // piece has a "<" before its "=". `nm` and `val` are the open setting.
 function evl(s, o) {
-  var p = ("" + s).split(";"), r = kP(), i, q, e, nm, val, w;
+  var p = ("" + s).split(";"), r = kP(), i, k, q, e, nm, val, w;
   for (i = 0; i <= p.length; i++) {
     r[i] = "";
     q = p[i];
     if (i < p.length) {
       e = q.indexOf("=");
-      if (e < 0 || nm != null && (val.indexOf("<") >= 0 && q.indexOf(">") >= 0 ||
-          q.slice(0, e).indexOf("<") >= 0)) {
+      k = q.indexOf("<");
+      if (e < 0 || nm != null && (val.indexOf("<") >= 0 && q.indexOf(">") >= 0 || k >= 0 && k < e)) {
         if (q != "" && nm != null) val += ";" + q;
         continue;
       }
     }
     if (nm != null) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
-      w = dqr(val);
-      r[i] = nm + "=" + (Tr(w) == "" || isNaN(w) ? "\"" + (w == "" ? "''" : w) + "\"" : w) + ";";
+      w = /^ *$/.test(val) || isNaN(val);
+      if (w && val == "") val = "''";
+      if (o) set(w);
+      else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";
     }
     if (i < p.length) {
       nm = q.slice(0, e);
       val = q.slice(e + 1);
     }
   }
-  for (i = 0; o && i < r.length; i++) if (r[i]) _set(o, r[i]);
   return r;
 
-  // Applies one assignment text. Only a property name or a dotted path of
-  // them may be set, so a setting never runs code; the value, a quoted
-  // literal or a number, is read by the script engine, so that literals like
-  // 010 and 0x10 keep their meaning.
-  function _set(o, a) {
-    var e = a.indexOf("="), path = a.slice(0, e).split("."), k, value;
+  // Applies the closed setting to `o`, its value a text when `isText`. Only
+  // a property name or a dotted path of them may be set, so a setting never
+  // reaches code; the name is checked before the value is read, and the
+  // value before anything is set. A text arrives as written but, as in a
+  // script literal, cannot hold a line break.
+  function set(isText) {
+    var path = nm.split("."), k, x = o, value;
     for (k = 0; k < path.length; k++) {
       path[k] = path[k].replace(/^[ \t]+|[ \t]+$/g, "");
-      if (!/^[A-Za-z_$][\w$]*$/.test(path[k]) || /^(__proto__|prototype|constructor)$/.test(path[k]))
-        throw new Error("invalid setting name: " + a.slice(0, e));
+      if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
+        throw new Error("bad setting name: " + nm);
     }
-    value = (0, eval)("(" + a.slice(e + 1, -1) + ")");
-    for (k = 0; k < path.length - 1; k++) o = o[path[k]];
-    o[path[k]] = value;
+    if (isText && /[\n\r]/.test(val)) throw new SyntaxError("line break: " + nm);
+    value = isText ? val : number(val);
+    for (k = 0; k < path.length - 1; k++) x = x[path[k]];
+    x[path[k]] = value;
+  }
+  // The number that the script language reads from `w` as a literal, `w`
+  // being a number to isNaN. Number() reads it alike, except for legacy
+  // octal (010 is 8, -010 is -8), which no fraction or exponent may follow,
+  // and for white space alone.
+  function number(w) {
+    var t = w.trim(), m = /^([+-]?)0([0-7]+)(\D.*)?$/.exec(t);
+    if (t == "" || m && m[3]) throw new SyntaxError("bad number: " + nm);
+    return m ? parseInt(m[1] + m[2], 8) : +t;
   }
 }
 
@@ -474,12 +405,13 @@ function evl(s, o) {
 // `s` with as many spaces in front and behind as the margin text "front,back"
 // says; a count rounds up, and one that is not a number counts 0.
 function _as(s, r) {
-  var p, i, a = "", b = "";
+  var k, i, a = "", b = "";
   if (s == null) return;
-  p = ("" + r).split(",");
-  if (p.length != 2) return s;
-  for (i = 0; i < p[0]; i++) a += " ";
-  for (i = 0; i < p[1]; i++) b += " ";
+  r = "" + r;
+  k = r.indexOf(",");
+  if (k < 0 || r.indexOf(",", k + 1) >= 0) return s;
+  for (i = 0; i < r.slice(0, k); i++) a += " ";
+  for (i = 0; i < r.slice(k + 1); i++) b += " ";
   return a + s + b;
 }
 
@@ -488,44 +420,50 @@ function _as(s, r) {
 function _gs(s) {
   var v = s.v, r = zopSepr.length;
   if (!(v[20] > 0 && v[21] != "" && v[23] > -1)) return 0;
-  zopSepr[r] = v[20];
-  zopSepr[r + 1] = v[21];
-  zopSepr[r + 2] = v[22];
-  zopSepr[r + 3] = v[23];
+  zopSepr.push(v[20], v[21], v[22], v[23]);
   return r / 4;
 }
 
 // "italic " and/or "bold " from the text decoration flags.
 function _ib(s) {
-  if (s == null || s == "") return "";
-  s = ("" + s).toUpperCase();
-  return (s.indexOf("I") < 0 ? "" : "italic ") + (s.indexOf("B") < 0 ? "" : "bold ");
+  s = s == null ? "" : ("" + s).toUpperCase();
+  return (/I/.test(s) ? "italic " : "") + (/B/.test(s) ? "bold " : "");
 }
 
 // "underline" or null from the text decoration flags.
 function _ul(s) {
-  return s == null || s == "" || ("" + s).toUpperCase().indexOf("U") < 0 ? null : "underline";
+  return /U/.test(s == null ? "" : ("" + s).toUpperCase()) ? "underline" : null;
 }
 
 // Image number of the name `s` (null for none), entering a new name with a
-// hidden image tag that loads it. A second argument, even undefined, is the
-// image's explicit width.
+// hidden image element that loads it. A second argument, even undefined, is
+// the image's explicit width. While the page is parsed the element is
+// written in place, as before; afterwards (a deferred script, a load
+// handler, a document.write that the browser dropped) it is appended to the
+// body. Listeners, not attributes, record its size, and a cached image that
+// is complete already has it recorded at once.
 function _in(s, t) {
-  var c = zopImagesColl, i;
+  var c = zopImagesColl, d = document, i, id, e;
   if (s == null || s == "") return null;
-  for (i = 0; i < c.length; i += 3) if (c[i] == s) {
-    if (arguments.length > 1) c[i + 1] = t;
-    return i / 3;
+  for (i = 0; i < c.length && c[i] != s; i += 3);
+  if (i >= c.length) {
+    i = ic;
+    ic += 3;
+    id = "simg" + i;
+    c[i] = s;
+    c[i + 1] = c[i + 2] = 0;
+    if (d.readyState == "loading") d.write("<img id='" + id + "'>");
+    e = d.getElementById(id) || (d.body || d.documentElement).appendChild(d.createElement("img"));
+    // Set as properties: no markup is made of the name, and a policy against
+    // inline styles allows a style set through the style object.
+    e.id = id;
+    e.src = zopMenuPath + zopImagesPath + "/" + s;
+    e.style.cssText = "position:absolute;visibility:hidden";
+    e.addEventListener("load", function () { imgldl(i); });
+    e.addEventListener("error", function () { imgnldl(i); });
+    if (e.complete && e.naturalWidth) imgldl(i);
   }
-  i = ic;
-  c[i] = s;
-  c[i + 1] = c[i + 2] = 0;
-  // The address is escaped for the attribute, so the browser reads it as is.
-  document.write("<img id='simg" + i + "' src='" + (zopMenuPath + zopImagesPath + "/" + s)
-    .replace(/[&'"<>]/g, function (ch) { return "&#" + ch.charCodeAt(0) + ";"; }) +
-    "' onload='imgldl(" + i + ")' onerror='imgnldl(" + i + ")' style='position:absolute;visibility:hidden'>");
   if (arguments.length > 1) c[i + 1] = t;
-  ic += 3;
   return i / 3;
 }
 

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 
 source scripts/lib/packages.sh
-# The pictures need a font; Chromium only recommends one.
+# The picture is taken in Chromium and needs a font, which Chromium only
+# recommends.
 ensure_packages chromium fonts-liberation
 # A zopdrupal given in ZOPDRUPAL is used as it is; the build's own is brought
 # up to date, since it embeds the preview engine and the runtime library.
@@ -22,7 +23,8 @@ if [ -z "${ZOPDRUPAL:-}" ]; then
   export ZOPDRUPAL="$build_dir/zopdrupal"
 fi
 
-PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+command -v npm >/dev/null || ensure_packages npm
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 mkdir -p docs
 node tests/browser/support/preview-picture.js docs/preview-demo.png
 echo "wrote docs/preview-demo.png"

@@ -1,13 +1,14 @@
-// The runtime library in a real page: the recording engine, the runtime
-// library and a generated script are loaded by <script> tags, and the page
-// calls ProduceMenu while it is parsed.
+// The runtime library in real pages, in Chromium and Firefox ESR: pages sent
+// with a strict Content-Security-Policy and no inline script, which load the
+// recording engine, the runtime library, a generated script and a file that
+// calls ProduceMenu, in the three ways sites run them.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { describe, test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { launchBrowser } = require("./support/browser.js");
+const { launchBrowser, ENGINE_NAMES } = require("./support/browser.js");
 const { serveFiles, html, script, svgImage } = require("./support/server.js");
 const { ROOT, zopdrupal, readModel, runtimeLibrary } = require("./support/project.js");
 const { loadPage, plain } = require("../runtime/harness.js");
@@ -15,33 +16,35 @@ const { loadPage, plain } = require("../runtime/harness.js");
 const DEMO = path.join(ROOT, "examples/demo.json");
 const GALLERY = path.join(__dirname, "fixtures/gallery.json");
 const RECORDING_ENGINE = fs.readFileSync(path.join(ROOT, "tests/support/recording-engine.js"), "utf8");
+const POLICY = { "content-security-policy": "default-src 'self'; script-src 'self'; img-src 'self'" };
+const SCRIPTS = ["/recording-engine.js", "/zopDynMenus.js", "/menu.js", "/produce.js"];
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { if (browser) await browser.close(); });
+// How the page runs production: in order while it is parsed, every script
+// deferred, or ProduceMenu from a load handler.
+const WAYS = {
+  "while parsed": { head: [], body: SCRIPTS.map((src) => `<script src="${src}"></script>`), onLoad: false },
+  "deferred": { head: SCRIPTS.map((src) => `<script defer src="${src}"></script>`), body: [], onLoad: false },
+  "from a load handler": { head: [], body: SCRIPTS.map((src) => `<script src="${src}"></script>`), onLoad: true },
+};
 
-// The recording engine puts the menu's images under /menus/images/.
-function menuPageFiles(menuScript, menuName, images = {}) {
+// The page's own content, which production must leave as it is.
+const OWN_CONTENT = [["H1", "A Drupal page"], ["P", "Before the menu."], ["P", "The page goes on."]];
+
+function menuPageFiles(menuScript, menuName, way, images = {}) {
+  const produce = `ProduceMenu(window[${JSON.stringify(menuName)}]);`;
   const files = {
-    "/page.html": html(`<!DOCTYPE html><meta charset="utf-8"><title>menu</title>
-<script src="/recording-engine.js"></script>
-<script src="/zopDynMenus.js"></script>
-<script src="/menu.js"></script>
-<script>ProduceMenu(window[${JSON.stringify(menuName)}]);</script>
-<p id="after-menu">The page goes on.</p>`),
+    "/page.html": html(`<!DOCTYPE html><html><head><meta charset="utf-8"><title>menu</title>
+${way.head.join("\n")}</head><body>
+<h1>${OWN_CONTENT[0][1]}</h1><p>${OWN_CONTENT[1][1]}</p>
+${way.body.join("\n")}
+<p id="after-menu">${OWN_CONTENT[2][1]}</p></body></html>`),
     "/recording-engine.js": script(RECORDING_ENGINE),
     "/zopDynMenus.js": script(runtimeLibrary()),
     "/menu.js": script(menuScript),
+    "/produce.js": script(way.onLoad ? `addEventListener("load", function () { ${produce} });` : produce),
   };
   for (const [name, image] of Object.entries(images)) files[`/menus/images/${name}`] = image;
   return files;
-}
-
-async function openMenuPage(files) {
-  const server = await serveFiles(files);
-  const page = await browser.newPage();
-  await page.goto(`${server.origin}/page.html`);
-  return { page, server };
 }
 
 const recordedCalls = (page) =>
@@ -71,60 +74,95 @@ function expectedEntries(model, mode) {
   return entries;
 }
 
-test("the demo menu reaches the engine in the browser exactly as in the runtime tests' page", async (t) => {
-  const model = readModel(DEMO);
-  for (const mode of ["template", "menu", "complete"]) {
-    await t.test(`${mode} mode`, async () => {
-      const menuScript = zopdrupal("generate", DEMO, "--mode", mode);
-      const { page, server } = await openMenuPage(menuPageFiles(menuScript, model.menuName));
+for (const engineName of ENGINE_NAMES) {
+  describe(`runtime library in ${engineName}`, () => {
+    let browser;
+    before(async () => { browser = await launchBrowser(engineName); });
+    after(async () => { if (browser) await browser.close(); });
+
+    async function openMenuPage(files) {
+      const server = await serveFiles(files, POLICY);
+      const page = await browser.newPage();
+      await page.goto(`${server.origin}/page.html`);
       try {
-        const calls = await recordedCalls(page);
-        const texts = calls.filter((c) => c.fn === "addItem").map((c) => c.args[3]);
-        assert.deepEqual(texts, expectedEntries(model, mode));
-        assert.equal(calls.filter((c) => c.fn === "zopCreateMenu").length, 1);
-        assert.equal(calls.at(-1).fn, "buildMenu");
-        const inNode = loadPage().produce(menuScript, model.menuName);
-        assert.deepEqual(calls, plain(inNode.calls));
-        assert.deepEqual(page.scriptErrors, []);
-      } finally {
+        await page.waitForFunction(() => zopCalls.some((c) => c.fn === "buildMenu"), { timeout: 10000 });
+      } catch (e) {
+        const violations = await page.policyViolations();
         await page.close();
         await server.close();
+        throw new Error(`no menu was built; script errors: ${JSON.stringify(page.scriptErrors)}; ` +
+          `policy violations: ${JSON.stringify(violations)}`);
+      }
+      return { page, server };
+    }
+
+    // Neither a script error nor a policy violation.
+    async function assertClean(page) {
+      assert.deepEqual(page.scriptErrors, []);
+      assert.deepEqual(await page.policyViolations(), []);
+    }
+
+    test("the demo menu reaches the engine exactly as in the runtime tests' page", async (t) => {
+      const model = readModel(DEMO);
+      for (const mode of ["template", "menu", "complete"]) {
+        await t.test(`${mode} mode`, async () => {
+          const menuScript = zopdrupal("generate", DEMO, "--mode", mode);
+          const { page, server } = await openMenuPage(menuPageFiles(menuScript, model.menuName, WAYS["while parsed"]));
+          try {
+            const calls = await recordedCalls(page);
+            const texts = calls.filter((c) => c.fn === "addItem").map((c) => c.args[3]);
+            assert.deepEqual(texts, expectedEntries(model, mode));
+            assert.equal(calls.filter((c) => c.fn === "zopCreateMenu").length, 1);
+            assert.equal(calls.at(-1).fn, "buildMenu");
+            const inNode = loadPage().produce(menuScript, model.menuName);
+            assert.deepEqual(calls, plain(inNode.calls));
+            await assertClean(page);
+          } finally {
+            await page.close();
+            await server.close();
+          }
+        });
       }
     });
-  }
-});
 
-test("images: one hidden tag per distinct name, measured sizes, 1 x 1 for a missing image", async () => {
-  const menuScript = zopdrupal("generate", GALLERY);
-  const images = { "it's.svg": svgImage(12, 5), "arrow.svg": svgImage(7, 9) };
-  const { page, server } = await openMenuPage(menuPageFiles(menuScript, "gallery", images));
-  try {
-    await page.waitForFunction(() => {
-      for (let i = 0; i < zopImagesColl.length; i += 3) if (!zopImagesColl[i + 1] || !zopImagesColl[i + 2]) return false;
-      return zopImagesColl.length > 0;
-    });
-    const tags = await page.$$eval("img[id^=simg]", (images) => images.map((i) => [i.id, i.getAttribute("src")]));
-    assert.deepEqual(tags, [
-      ["simg0", "/menus/images/it's.svg"],
-      ["simg3", "/menus/images/arrow.svg"],
-      ["simg6", "/menus/images/missing.svg"],
-    ]);
-    assert.deepEqual(await page.evaluate(() => zopImagesColl), ["it's.svg", 12, 5, "arrow.svg", 7, 9, "missing.svg", 1, 1]);
+    for (const [wayName, way] of Object.entries(WAYS)) {
+      test(`a page under a strict policy, production ${wayName}: menu, page and image sizes`, async () => {
+        const menuScript = zopdrupal("generate", GALLERY);
+        const images = { "it's.svg": svgImage(12, 5), "arrow.svg": svgImage(7, 9) };
+        const { page, server } = await openMenuPage(menuPageFiles(menuScript, "gallery", way, images));
+        try {
+          const calls = await recordedCalls(page);
+          assert.deepEqual(calls, plain(loadPage().produce(menuScript, "gallery").calls));
+          assert.equal(calls.filter((c) => c.fn === "zopCreateMenu").length, 1);
 
-    // The tags were written while the page was parsed, before the rest of it.
-    assert.ok(await page.evaluate(() =>
-      document.getElementById("simg6").compareDocumentPosition(document.getElementById("after-menu")) &
-      Node.DOCUMENT_POSITION_FOLLOWING));
+          // One hidden element per image name, all sizes recorded.
+          await page.waitForFunction(() => {
+            for (let i = 0; i < zopImagesColl.length; i += 3) if (!zopImagesColl[i + 1] || !zopImagesColl[i + 2]) return false;
+            return zopImagesColl.length > 0;
+          });
+          const hidden = await page.$$eval("img", (images) => images.map((i) => [i.id, i.getAttribute("src"),
+            getComputedStyle(i).position, getComputedStyle(i).visibility]));
+          assert.deepEqual(hidden, [
+            ["simg0", "/menus/images/it's.svg", "absolute", "hidden"],
+            ["simg3", "/menus/images/arrow.svg", "absolute", "hidden"],
+            ["simg6", "/menus/images/missing.svg", "absolute", "hidden"],
+          ]);
+          assert.deepEqual(await page.evaluate(() => zopImagesColl), ["it's.svg", 12, 5, "arrow.svg", 7, 9, "missing.svg", 1, 1]);
 
-    // The engine receives the images' numbers: Home's own image, News's left and own images.
-    const items = (await recordedCalls(page)).filter((c) => c.fn === "addItem");
-    const byText = (text) => items.find((c) => c.args[3] === text).result;
-    assert.deepEqual(byText("Home").ii, [1, null, null]);
-    assert.deepEqual(byText("</script><b>News</b>").lI, [1, null, null]);
-    assert.deepEqual(byText("</script><b>News</b>").ii, [2, null, null]);
-    assert.deepEqual(page.scriptErrors, []);
-  } finally {
-    await page.close();
-    await server.close();
-  }
-});
+          // Written in place while parsed, appended to the body otherwise.
+          const beforeRest = await page.evaluate(() => Boolean(
+            document.getElementById("simg6").compareDocumentPosition(document.getElementById("after-menu")) &
+            Node.DOCUMENT_POSITION_FOLLOWING));
+          assert.equal(beforeRest, wayName === "while parsed");
+
+          const own = await page.$$eval("body > :not(script):not(img)", (nodes) => nodes.map((n) => [n.tagName, n.textContent]));
+          assert.deepEqual(own, OWN_CONTENT);
+          await assertClean(page);
+        } finally {
+          await page.close();
+          await server.close();
+        }
+      });
+    }
+  });
+}

@@ -75,8 +75,63 @@ test("a name that is not a property path throws before any of its setting is eva
   assert.equal(page.run("({}).polluted"), undefined);
 });
 
-test("a text value with a line break fails as before", () => {
+// The reading the library had when it ran each setting as a script
+// assignment: texts as double-quoted literals, numbers as numeric literals.
+function literalReading(value) {
+  const w = value.replace(/\\/g, "\\\\").replace(/"/g, "\\\"");
+  const isText = w.replace(/^ +| +$/g, "") === "" || isNaN(w);
+  try {
+    return { value: (0, eval)(`(${isText ? `"${w === "" ? "''" : w}"` : w})`) };
+  } catch (e) {
+    return { error: e.name };
+  }
+}
+
+function libraryReading(page, value) {
+  page.context.args = "x=" + value;
+  try {
+    return { value: page.run("new Menu().newItem(args).x") };
+  } catch (e) {
+    return { error: e.name };
+  }
+}
+
+// Values at the edges of what reads as a number: signs, legacy octal and the
+// decimals it is not, fractions and exponents, other bases, white space of
+// every kind around them, and texts that look almost like numbers.
+function probeValues() {
+  const bodies = ["0", "00", "07", "010", "0777", "08", "09", "0089", "019", "1", "12", "1.5", ".5",
+    "5.", "1e3", "1E3", "1e+3", "1e-3", "1.e5", ".5e1", "0.5", "0e5", "00.5", "01.5", "09.5", "08.",
+    "010.5", "010.", "010e1", "08e1", "00e5", "0x10", "0X1f", "0o17", "0O7", "0b101", "0B1", "0x",
+    "0b2", "0o8", "0x1.5", "Infinity", "infinity", "NaN", "1_000", "1n", "e5", ".", "5e", "1,5",
+    "5px", "1 2", "12345678901234567890123", "0.1e400", "4e-400", "0777777777777777777777777"];
+  const around = [["", ""], [" ", " "], ["\t", ""], ["", "\n"], ["\u00a0", "\u2028"]];
+  const values = ["", " ", "   ", "\t", "\n", " \r\n ", "\u00a0", "\ufeff", "- 5", "+ 5", "--5", "+-5",
+    "a\nb", "a\rb", "a\u2028b", "\"a\"", "c:\\d", "0x10\n", "\n0x10"];
+  for (const sign of ["", "+", "-"]) {
+    for (const body of bodies) for (const [before, after] of around) values.push(before + sign + body + after);
+  }
+  return values;
+}
+
+test("values are read exactly as the script language read them as literals", () => {
   const page = loadPage();
-  page.context.args = "text0=a\nb";
-  assert.throws(() => page.run("new Menu().newItem(args)"), (e) => e.name === "SyntaxError");
+  const values = probeValues();
+  assert.ok(values.length > 500);
+  for (const value of values) {
+    const expected = literalReading(value);
+    const actual = libraryReading(page, value);
+    const same = expected.error ? actual.error === expected.error : Object.is(actual.value, expected.value);
+    assert.ok(same, `${JSON.stringify(value)}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+  }
+});
+
+test("a failing value leaves the settings before it applied and the rest unapplied", () => {
+  const page = loadPage();
+  for (const bad of ["a\nb", "010.5", "\t"]) {
+    page.context.args = `color0=#111111;text0=${bad};color1=#222222`;
+    assert.throws(() => page.run("new ItemStyle(args)"), (e) => e.name === "SyntaxError", JSON.stringify(bad));
+    const st = page.run("ISC[ISC.length - 1]");
+    assert.deepEqual([st.color0, st.text0, st.color1], ["#111111", undefined, "#FFFFFF"]);
+  }
 });

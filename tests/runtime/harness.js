@@ -1,6 +1,6 @@
-// Loads the shipped runtime library into a fresh page-like vm context:
-// the recording engine first, then the library with its marker replaced by
-// a declaration, as the host does.
+// Loads the shipped runtime library into a fresh page-like vm context that
+// runs no text as code: the recording engine first, then the library with
+// its marker replaced by a declaration, as the host does.
 "use strict";
 
 const fs = require("fs");
@@ -22,11 +22,14 @@ function shippedBytes() {
   return fs.readFileSync(LIBRARY_FILE);
 }
 
-// `before(page)` may run code after the engine and before the library.
-function loadPage({ before } = {}) {
-  const context = vm.createContext({});
+// `before(page)` may run code after the engine and before the library;
+// `document` holds the stand-in document's options (see stand-in-document.js).
+function loadPage({ before, document } = {}) {
+  // As under a Content-Security-Policy without 'unsafe-eval': eval and
+  // Function throw an EvalError in the page.
+  const context = vm.createContext({}, { codeGeneration: { strings: false, wasm: false } });
   const run = (code, filename) => vm.runInContext(code, context, { filename: filename || "page.js" });
-  context.document = createStandInDocument((code) => run(code, "handler.js"));
+  context.document = createStandInDocument(document);
   run(fs.readFileSync(ENGINE_FILE, "utf8"), "recording-engine.js");
   if (before) before(run);
   const library = shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION);

@@ -83,6 +83,20 @@ test("the build refuses a source that relies on line breaks as statement ends", 
     "/* Version */var a=b+ +c,d=/[/]'/g;");
 });
 
+test("the build joins a text split with + only where the + concatenates the two", () => {
+  const cases = [
+    ['f("a" +\n  "b" + "c");', 'f("abc");'],
+    ['e = u + "v" + "w";', 'e=u+"vw";'],
+    ['b = q * "m" + "n";', 'b=q*"m"+"n";'],
+    ['d = "s" + "t" * 2;', 'd="s"+"t"*2;'],
+    ['g = -"1" + "2";', 'g=-"1"+"2";'],
+    ['m = "q" + "r".length;', 'm="q"+"r".length;'],
+    ["k = \"a\" + 'b';", "k=\"a\"+'b';"],
+    ['h = "a\\0" + "1";', 'h="a\\0"+"1";'],
+  ];
+  for (const [source, output] of cases) assert.equal(minify(source), output, source);
+});
+
 test("the build refuses output that breaks the layout", () => {
   const good = "/* Version */var a=1,/*zopDynMenus*/;";
   assert.doesNotThrow(() => checkShipped(good));
@@ -93,12 +107,11 @@ test("the build refuses output that breaks the layout", () => {
   }
 });
 
-test("ProduceMenu and $P2 carry identical copies of their production helpers", () => {
+test("the library runs no text as code", () => {
   const text = shippedBytes().toString("latin1");
-  const first = text.indexOf("function resolve(");
-  const copy = text.slice(first, text.indexOf("if(!GSC.length)", first));
-  const second = text.indexOf("function resolve(", first + 1);
-  assert.ok(copy.length > 100 && second > first);
-  assert.equal(text.slice(second, second + copy.length), copy);
-  assert.ok(text.startsWith("g.$2v();", second + copy.length));
+  assert.doesNotMatch(text, /\beval\s*\(/);
+  assert.doesNotMatch(text, /\bFunction\s*\(/);
+  assert.doesNotMatch(text, /\bset(Timeout|Interval)\b/);
+  // Nor does it write handler attributes or inline styles into the page.
+  assert.doesNotMatch(text, /\bon(load|error)=|style=/);
 });

@@ -1,6 +1,8 @@
 // The picture of the demo menu's preview: the page that `zopdrupal preview`
-// writes for examples/demo.json, with a group and its subgroup open.
-// Run as a program it writes that picture to the PNG file it is given.
+// writes for examples/demo.json, with a group and its subgroup open, and the
+// ways the preview tests find the menu's parts in a page.
+// Run as a program it writes that picture, taken in Chromium, to the PNG
+// file it is given.
 "use strict";
 
 const fs = require("fs");
@@ -13,7 +15,14 @@ const { ROOT, zopdrupal } = require("./project.js");
 const DEMO = path.join(ROOT, "examples/demo.json");
 const PICTURE_SIZE = { width: 640, height: 240 };
 
-const menuItem = (page, name) => page.getByRole("menuitem", { name, exact: true });
+// The menu item whose shown text is `name`, as an element handle.
+async function menuItem(page, name) {
+  const handle = await page.evaluateHandle((name) => [...document.querySelectorAll("[role=menuitem]")]
+    .find((item) => item.innerText.trim() === name) || null, name);
+  const item = handle.asElement();
+  if (!item) throw new Error(`no menu item "${name}"`);
+  return item;
+}
 
 // Writes the demo's preview page and serves it; returns its address.
 async function serveDemoPreview(directory) {
@@ -25,8 +34,8 @@ async function serveDemoPreview(directory) {
 
 // Opens "Services" and, inside its group, "Hosting" with the mouse.
 async function openDemoGroups(page) {
-  await menuItem(page, "Services").hover();
-  await menuItem(page, "Hosting").hover();
+  await (await menuItem(page, "Services")).hover();
+  await (await menuItem(page, "Hosting")).hover();
 }
 
 async function takePicture(page, file) {
@@ -35,7 +44,7 @@ async function takePicture(page, file) {
 
 async function main(file) {
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-preview-"));
-  const browser = await launchBrowser();
+  const browser = await launchBrowser("chromium");
   const { server, url } = await serveDemoPreview(directory);
   try {
     const page = await browser.newPage();

@@ -4,15 +4,15 @@
 const http = require("http");
 
 // `files` maps a decoded URL path ("/menus/images/it's.svg") to
-// { type, body }. Anything else is 404.
-async function serveFiles(files) {
+// { type, body }. Anything else is 404. `headers` go with every response.
+async function serveFiles(files, headers = {}) {
   const server = http.createServer((request, response) => {
     const file = files[decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname)];
     if (!file) {
-      response.writeHead(404, { "content-type": "text/plain" }).end("not found");
+      response.writeHead(404, { ...headers, "content-type": "text/plain" }).end("not found");
       return;
     }
-    response.writeHead(200, { "content-type": file.type, "cache-control": "no-store" }).end(file.body);
+    response.writeHead(200, { ...headers, "content-type": file.type, "cache-control": "no-store" }).end(file.body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {

@@ -1,5 +1,8 @@
 #include "cli/generation.hpp"
 
+#include <algorithm>
+#include <iostream>
+
 #include "cli/output_file.hpp"
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
@@ -20,6 +23,17 @@ json_host::JsonModel load_model(const std::string& path) {
   return json_host::parse_model(bytes, source_name(path));
 }
 
+// A host text cut inside a surrogate pair leaves half of the pair in the
+// script; it is written as U+FFFD, and said so on standard error.
+std::string script_as_utf8(const Text& script) {
+  if (const auto unpaired = first_unpaired_surrogate(script)) {
+    const auto line = 1 + std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(*unpaired), u'\n');
+    std::cerr << "zopdrupal: warning: line " << line
+              << " of the script holds half of a UTF-16 surrogate pair; it is written as U+FFFD\n";
+  }
+  return text_to_utf8(script);
+}
+
 }  // namespace
 
 GenerationResult run_generation(const GenerationRequest& request) {
@@ -33,7 +47,7 @@ GenerationResult run_generation(const GenerationRequest& request) {
 
   GenerationResult result;
   try {
-    result.script = text_to_utf8(generator.GetStringOfStyles2(model.nodes.get()));
+    result.script = script_as_utf8(generator.GetStringOfStyles2(model.nodes.get()));
   } catch (const AutomationError& error) {
     result.error = error;
   }

@@ -21,6 +21,8 @@ struct GenerationResult {
 
 // Reads the model and runs one generation on it. A model that cannot be read
 // or used raises json_host::ModelError; a generation failure is a result.
+// Half of a surrogate pair in the script is written as U+FFFD, with a
+// warning on standard error.
 GenerationResult run_generation(const GenerationRequest& request);
 
 // "error N: DESCRIPTION" on one line.

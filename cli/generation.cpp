@@ -38,6 +38,7 @@ std::string script_as_utf8(const Text& script) {
 
 GenerationResult run_generation(const GenerationRequest& request) {
   const json_host::JsonModel model = load_model(request.model_path);
+  if (request.style_ids) model.document->keep_style_id_log();
   zopDRPL generator;
   generator.SetMenuName(model.menu_name);
   generator.SetMenuColl(model.menus);
@@ -51,7 +52,7 @@ GenerationResult run_generation(const GenerationRequest& request) {
   } catch (const AutomationError& error) {
     result.error = error;
   }
-  result.style_ids_json = json_host::style_ids_json(*model.style_ids);
+  if (request.style_ids) result.style_ids_json = json_host::style_ids_json(*model.document->style_ids());
   return result;
 }
 

@@ -34,9 +34,10 @@ std::string script_as_utf8(const Text& script) {
   return text_to_utf8(script);
 }
 
-}  // namespace
-
-GenerationResult run_generation(const GenerationRequest& request) {
+// The generation on the model of `request`: the script text, or the error,
+// and the StyleID log when asked for. The model and the generator's state are
+// gone when it returns, before the script is converted.
+std::optional<Text> generate_text(const GenerationRequest& request, GenerationResult& result) {
   const json_host::JsonModel model = load_model(request.model_path);
   if (request.style_ids) model.document->keep_style_id_log();
   zopDRPL generator;
@@ -46,13 +47,21 @@ GenerationResult run_generation(const GenerationRequest& request) {
   generator.SetFull(request.full.value_or(model.full));
   generator.SetFullItemNo(request.full_item_no.value_or(model.full_item_no));
 
-  GenerationResult result;
+  std::optional<Text> script;
   try {
-    result.script = script_as_utf8(generator.GetStringOfStyles2(model.nodes.get()));
+    script = generator.GetStringOfStyles2(model.nodes.get());
   } catch (const AutomationError& error) {
     result.error = error;
   }
   if (request.style_ids) result.style_ids_json = json_host::style_ids_json(*model.document->style_ids());
+  return script;
+}
+
+}  // namespace
+
+GenerationResult run_generation(const GenerationRequest& request) {
+  GenerationResult result;
+  if (const std::optional<Text> script = generate_text(request, result)) result.script = script_as_utf8(*script);
   return result;
 }
 

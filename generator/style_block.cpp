@@ -74,17 +74,24 @@ Text zopDRPL::StyleBlock() const {
   return block;
 }
 
-Text zopDRPL::ModeTail() const {
+// Appended in place: the menu script is by far the largest part, and is not
+// copied once more on its way.
+void zopDRPL::AppendModeTail(Text& script) const {
   switch (Full) {
-    case kTemplateMode:
-      return Text(u"GSRP=CopyGroupStyle(grs2,\"GRP_groupstyle\");") + kLineEnd + menuScript + kLineEnd +
-             u"IRPS=new ItemStyle(\"name=IRPS_itemstyle;" +
-             read_text(*StyleObject(kSubItemsStyle), u"ItemStyleStringDyn", u"the style " + quoted(kSubItemsStyle)) +
-             u"\");";
+    case kTemplateMode: {
+      const Text sub_items_style =
+          read_text(*StyleObject(kSubItemsStyle), u"ItemStyleStringDyn", u"the style " + quoted(kSubItemsStyle));
+      script.reserve(script.size() + menuScript.size() + sub_items_style.size() + 128);
+      script += Text(u"GSRP=CopyGroupStyle(grs2,\"GRP_groupstyle\");") + kLineEnd;
+      script += menuScript;
+      script += kLineEnd + Text(u"IRPS=new ItemStyle(\"name=IRPS_itemstyle;") + sub_items_style + u"\");";
+      return;
+    }
     case kMenuOnlyMode:
-      return menuHeadScript;
+      script += menuHeadScript;
+      return;
     default:
-      return menuScript;
+      script += menuScript;
   }
 }
 

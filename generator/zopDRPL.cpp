@@ -27,7 +27,7 @@ Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
   WalkMenuNode(root);
 
   Text script = StyleBlock();
-  script += ModeTail();
+  AppendModeTail(script);
   return script;
 }
 

@@ -47,7 +47,7 @@ class zopDRPL {
   ObjectRef StyleObject(const Text& name) const;
 
   Text StyleBlock() const;
-  Text ModeTail() const;
+  void AppendModeTail(Text& script) const;
 
   ObjectRef MenuColl;
   ObjectRef StyleColl;

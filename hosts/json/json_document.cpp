@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -79,9 +80,7 @@ class DocumentBuilder {
   }
   bool key(json::string_t& name) {
     Member member{0, 0, Value{}};
-    std::uint64_t offset = 0;
-    if (!store_text(name, offset, member.name_size)) return false;
-    member.name_offset = static_cast<std::uint32_t>(offset);
+    if (!store_name(name, member)) return false;
     open_.back().current = members_.size();
     members_.push_back(member);
     return true;
@@ -162,6 +161,22 @@ class DocumentBuilder {
     return true;
   }
 
+  // Member names repeat on every object ("ItemStyleStringDyn", ...): the
+  // first few thousand distinct ones are stored once and shared.
+  bool store_name(const std::string& name, Member& member) {
+    constexpr std::size_t kSharedNames = 4096;
+    if (const auto shared = names_.find(name); shared != names_.end()) {
+      member.name_offset = shared->second;
+      member.name_size = static_cast<std::uint32_t>(name.size());
+      return true;
+    }
+    std::uint64_t offset = 0;
+    if (!store_text(name, offset, member.name_size)) return false;
+    member.name_offset = static_cast<std::uint32_t>(offset);
+    if (names_.size() < kSharedNames) names_.emplace(name, member.name_offset);
+    return true;
+  }
+
   // A finished value goes to the member just named, the open array or the root.
   bool complete(const Value& value) {
     if (open_.empty()) {
@@ -193,6 +208,7 @@ class DocumentBuilder {
   std::vector<Frame> open_;
   std::vector<Member> members_;  // of the open objects
   std::vector<Value> elements_;  // of the open arrays
+  std::unordered_map<std::string, std::uint32_t> names_;
   std::string error_;
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "generator/script_text.hpp"
 #include "hosts/json/json_document.hpp"
 #include "hosts/json/json_tree.hpp"
 #include "hosts/json/utf8_text.hpp"
@@ -123,7 +122,7 @@ class ModelReader {
   // added. A node's JSON path is rebuilt only for a message, since keeping
   // one per node would cost memory by the square of the tree's depth.
   std::shared_ptr<JsonTree> tree(const Value& root) {
-    auto tree = JsonTree::create();
+    auto tree = JsonTree::create(model_document_);
     struct Pending {
       const Value* node;
       std::optional<std::size_t> parent;
@@ -138,24 +137,25 @@ class ModelReader {
         return next.parent ? node_path(*tree, *next.parent) + "/children/" + std::to_string(next.position)
                            : std::string("/tree");
       };
-      const std::size_t index = add_node(*tree, *next.node, next.parent, path);
+      const std::string_view key = node_key(*tree, *next.node, next.parent.has_value(), path);
+      const Value* children = json_.find(*next.node, "children");
+      if (children && children->kind != Kind::array) fail(path() + "/children", "must be an array of nodes");
+      const std::size_t count = children ? json_.elements(*children).size() : 0;
+      const std::size_t index = tree->add(key, next.parent, next.position, count);
       if (const Value* designated = json_.find(*next.node, "designatedChild")) designations.emplace_back(index, designated);
-      if (const Value* children = json_.find(*next.node, "children")) {
-        if (children->kind != Kind::array) fail(path() + "/children", "must be an array of nodes");
-        const auto nodes = json_.elements(*children);
-        for (std::size_t i = nodes.size(); i-- > 0;) pending.push_back({nodes.begin() + i, index, i});
-      }
+      for (std::size_t i = count; i-- > 0;) pending.push_back({json_.elements(*children).begin() + i, index, i});
     }
     for (const auto& [index, designated] : designations) {
-      const auto target = designated->kind == Kind::text ? tree->find(utf8_to_text(json_.text(*designated))) : std::nullopt;
+      const auto target = designated->kind == Kind::text ? tree->find(json_.text(*designated)) : std::nullopt;
       if (!target) fail(node_path(*tree, index) + "/designatedChild", "must be the key of a node of the tree");
       tree->designate(index, *target);
     }
     return tree;
   }
 
+  // The key of a node still to be added, checked with the node's members.
   template <typename PathOf>
-  std::size_t add_node(JsonTree& tree, const Value& node, std::optional<std::size_t> parent, const PathOf& path) {
+  std::string_view node_key(const JsonTree& tree, const Value& node, bool below_root, const PathOf& path) const {
     if (node.kind != Kind::object) fail(path(), "a node must be an object");
     for (const auto& member : json_.members(node)) {
       const std::string_view name = json_.name(member);
@@ -166,13 +166,12 @@ class ModelReader {
     const Value* key = json_.find(node, "key");
     if (!key) fail(path(), "a node needs a \"key\"");
     if (key->kind != Kind::text) fail(path() + "/key", "must be a text");
-    Text key_text = utf8_to_text(json_.text(*key));
-    const std::string key_utf8(json_.text(*key));
-    if (tree.find(key_text)) fail(path() + "/key", "the key \"" + key_utf8 + "\" is used by another node");
-    if (parent && key_text == kRootKey) {
+    const std::string_view text = json_.text(*key);
+    if (tree.find(text)) fail(path() + "/key", "the key \"" + std::string(text) + "\" is used by another node");
+    if (below_root && text == "M0") {
       fail(path() + "/key", "only the root can have the key \"M0\": a tree with it below the root leaves the rest out");
     }
-    return tree.add(std::move(key_text), parent);
+    return text;
   }
 
   // The JSON path of a node added before, rebuilt from the tree so that the

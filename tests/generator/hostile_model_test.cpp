@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/json/utf8_text.hpp"
+#include "tests/generator/model_text.hpp"
 
 namespace zop::testing {
 namespace {
@@ -72,18 +73,10 @@ class HostileModel : public ::testing::Test {
   fs::path dir_;
 };
 
-const std::string kStyles = R"({
-  "Main Items Style": {"ItemStyleStringDyn": "mi"}, "Sub Items Style": {"ItemStyleStringDyn": "si"},
-  "Sub Items Style+": {"ItemStyleStringDyn": "sip"},
-  "Main Group Style": {"GroupStyleStringDyn": "g1", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style": {"GroupStyleStringDyn": "g2", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style+": {"GroupStyleStringDyn": "g3", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}}})";
-
 const std::string kRoot = R"~("M0": {"GroupStyleStringDyn": "g1", "HeaderShow": false, "FooterShow": false, "DynamicJS": "new Menu()"})~";
 
 std::string menu_model(const std::string& menus, const std::string& tree, const std::string& menu_name = "m") {
-  return R"({"menuName": ")" + menu_name + R"(", "styles": )" + kStyles + R"(, "menus": {)" + menus +
-         R"(}, "tree": )" + tree + "}";
+  return model_text("{" + menus + "}", tree, menu_name);
 }
 
 std::string item(const std::string& key, const std::string& dynamic_js) {

@@ -61,17 +61,28 @@ Int16 declared_count(const std::vector<Text>& strings, const char16_t* kind) {
 
 }  // namespace
 
-Text zopDRPL::StyleBlock() const {
+// Room for the whole script, taken once, so that the script is never copied
+// as it grows: a declaration holds its style string, the menu's name and
+// fewer than 64 other characters; the tail holds the menu script. Room that
+// is not written takes no memory pages.
+std::size_t zopDRPL::ScriptSizeBound() const {
+  constexpr std::size_t kDeclarationText = 64, kFixedText = 2048;
+  std::size_t size = menuScript.size() + kFixedText;
+  for (const auto* strings : {&ItemStyleStrings(), &GroupStyleStrings()}) {
+    for (const Text& style : *strings) size += style.size() + menuName.size() + kDeclarationText;
+  }
+  return size;
+}
+
+void zopDRPL::AppendStyleBlock(Text& block) const {
   const Int16 group_count = declared_count(GroupStyleStrings(), u"group");
   const Int16 item_count = declared_count(ItemStyleStrings(), u"item");
-  Text block;
   append_declarations(block, kItemStyles, ItemStyleStrings(), item_count,
                       [this](std::int32_t n) { return declared_item_style_name(menuName, n); });
   append_declarations(block, kGroupStyles, GroupStyleStrings(), group_count,
                       [this](std::int32_t n) { return declared_group_style_name(menuName, n); });
   for (int g = 1; g <= kFixedGroupStyles; ++g) block += copy_line(kGroupStyles, g, fixed_group_style_suffix(g));
   for (int i = 1; i <= kFixedItemStyles; ++i) block += copy_line(kItemStyles, i, fixed_item_style_suffix(i));
-  return block;
 }
 
 // Appended in place: the menu script is by far the largest part, and is not

@@ -26,7 +26,9 @@ Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
   if (!root) raise(kObjectVariableNotSet, u"the node collection gave no node for \"M0\"");
   WalkMenuNode(root);
 
-  Text script = StyleBlock();
+  Text script;
+  script.reserve(ScriptSizeBound());
+  AppendStyleBlock(script);
   AppendModeTail(script);
   return script;
 }

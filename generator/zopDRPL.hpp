@@ -46,7 +46,8 @@ class zopDRPL {
   ObjectRef MenuObject(const Text& key) const;
   ObjectRef StyleObject(const Text& name) const;
 
-  Text StyleBlock() const;
+  std::size_t ScriptSizeBound() const;
+  void AppendStyleBlock(Text& block) const;
   void AppendModeTail(Text& script) const;
 
   ObjectRef MenuColl;

@@ -50,7 +50,7 @@ Measure measure(const std::vector<std::string>& argv, int runs) {
     ::wait4(child, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::cerr << argv[0] << " failed on " << argv[2] << "\n";
+      std::cerr << argv[0] << " failed on " << argv.back() << "\n";
       std::exit(1);
     }
     best.seconds = std::min(best.seconds, elapsed.count());
@@ -110,13 +110,17 @@ Row run_menu(const fs::path& dir, const std::string& name, int nodes) {
   return row;
 }
 
-void print(const Row& row) {
+// The cost per node, net of the program's start-up.
+double per_node_us(const Row& row, double startup_seconds) {
+  return (row.command.seconds - startup_seconds) / row.nodes * 1e6;
+}
+
+void print(const Row& row, double startup_seconds) {
   char line[256];
-  const double per_node_us = row.command.seconds / row.nodes * 1e6;
   std::snprintf(line, sizeof line, "%-10s %7d %8.1f %9.1f %9.1f %6.2fx %9.1f %6.2fx %8.2f %8.1f %6.2fx", row.menu.c_str(),
                 row.nodes, row.model_bytes / 1e6, row.floor.seconds * 1e3, row.command.seconds * 1e3,
                 row.command.seconds / row.floor.seconds, row.with_style_ids.seconds * 1e3,
-                row.with_style_ids.seconds / row.floor.seconds, per_node_us,
+                row.with_style_ids.seconds / row.floor.seconds, per_node_us(row, startup_seconds),
                 std::max(row.command.max_rss_bytes, row.with_style_ids.max_rss_bytes) / 1e6,
                 std::max(row.command.max_rss_bytes, row.with_style_ids.max_rss_bytes) / row.model_bytes);
   std::cout << line << std::endl;
@@ -131,23 +135,25 @@ int main(int argc, char** argv) {
 
   char pattern[] = "/tmp/zopdrupal-bench-XXXXXX";
   const fs::path dir = ::mkdtemp(pattern);
-  std::cout << "zopdrupal generate (template mode) against its floor; times are the best of 3 to 5 runs\n\n"
-            << "menu         nodes model MB  floor ms   cmd ms  cmd/fl ids ms  ids/fl  us/node   RSS MB RSS/model\n";
+  const double startup = measure({ZOPDRUPAL_BINARY, "--version"}, 5).seconds;
+  std::printf("zopdrupal generate (template mode) against its floor; times are the best of 3 to 5 runs;\n"
+              "us/node is net of the start-up (zopdrupal --version: %.1f ms); RSS is the larger of the two runs\n\n",
+              startup * 1e3);
+  std::cout << "menu         nodes model MB  floor ms   cmd ms  cmd/fl ids ms  ids/fl  us/node   RSS MB RSS/model\n";
   std::vector<Row> realistic, distinct;
   for (int nodes : sizes) {
     realistic.push_back(run_menu(dir, "realistic", nodes));
-    print(realistic.back());
+    print(realistic.back(), startup);
     distinct.push_back(run_menu(dir, "distinct", nodes));
-    print(distinct.back());
+    print(distinct.back(), startup);
   }
   std::cout << "\ndistinct styles against realistic, same size:";
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     std::printf(" %d nodes %.2fx;", sizes[i], distinct[i].command.seconds / realistic[i].command.seconds);
   }
-  std::cout << "\ncost per node against 1,000 nodes (realistic):";
+  std::printf("\ncost per node against %d nodes (realistic):", realistic.front().nodes);
   for (const Row& row : realistic) {
-    std::printf(" %d nodes %.2fx;", row.nodes,
-                (row.command.seconds / row.nodes) / (realistic.front().command.seconds / realistic.front().nodes));
+    std::printf(" %d nodes %.2fx;", row.nodes, per_node_us(row, startup) / per_node_us(realistic.front(), startup));
   }
   std::cout << std::endl;
   fs::remove_all(dir);

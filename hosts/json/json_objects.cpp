@@ -41,15 +41,6 @@ Variant number_value(const Value& value) {
 
 }  // namespace
 
-void StyleIdLog::record(const std::string& label, const Variant& value) {
-  const auto [position, added] = position_of_.emplace(label, entries_.size());
-  if (added) {
-    entries_.emplace_back(label, value);
-  } else {
-    entries_[position->second].second = value;
-  }
-}
-
 const ModelDocument::Written* ModelDocument::written(const Value& object) const {
   const auto found = written_.find(&object);
   return found == written_.end() ? nullptr : &found->second;

@@ -10,16 +10,15 @@
 
 namespace zop::json_host {
 
-// Every StyleID write, by object label ("M0", "M0.HeaderItem", "I1"), in the
-// order of the first write to each object; the value is the latest one.
+// Every StyleID write, by object label ("M0", "M0.HeaderItem", "I1"), in
+// the order of the writes. One generation writes each object's StyleID once.
 class StyleIdLog {
  public:
-  void record(const std::string& label, const Variant& value);
+  void record(const std::string& label, const Variant& value) { entries_.emplace_back(label, value); }
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
 
  private:
   std::vector<std::pair<std::string, Variant>> entries_;
-  std::unordered_map<std::string, std::size_t> position_of_;
 };
 
 // The parsed model file, the one copy of the model: host objects read their

@@ -107,7 +107,7 @@ TEST(ComposedDynamicJS, AnObjectWithNeitherDynamicJSNorSettingsLacksIt) {
   }
 }
 
-TEST(StyleIdLog, ListsEveryWriteWithItsLatestValue) {
+TEST(StyleIdLog, ListsEveryWriteInOrder) {
   const JsonModel model = parse_model(model_text(R"~({
       "M0": {"GroupStyleStringDyn": "g1", "HeaderShow": true, "FooterShow": false, "DynamicJS": "new Menu()",
              "HeaderItem": {"ItemStyleStringDyn": "h"}},

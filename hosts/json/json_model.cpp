@@ -76,10 +76,11 @@ class ModelReader {
     if (!found) return 0;
     const std::string path = std::string("/") + name;
     if (found->kind != Kind::integer && found->kind != Kind::unsigned_integer) fail(path, "must be a whole number");
-    const bool in_range = found->kind == Kind::unsigned_integer
-                              ? found->unsigned_integer <= static_cast<std::uint64_t>(high)
-                              : found->integer >= low && found->integer <= high;
-    if (!in_range) fail(path, range(low, high));
+    if (found->kind == Kind::unsigned_integer) {
+      if (found->unsigned_integer > static_cast<std::uint64_t>(high)) fail(path, range(low, high));
+      return static_cast<std::int64_t>(found->unsigned_integer);
+    }
+    if (found->integer < low || found->integer > high) fail(path, range(low, high));
     return found->integer;
   }
 

@@ -21,7 +21,7 @@ struct GenerateOptions {
 };
 
 int run_generate(const GenerateOptions& options) {
-  GenerationRequest request{options.model, std::nullopt, options.full_item_no};
+  GenerationRequest request{options.model, std::nullopt, options.full_item_no, !options.style_ids.empty()};
   if (!options.mode.empty()) request.full = mode_number(options.mode);
   try {
     const GenerationResult result = run_generation(request);

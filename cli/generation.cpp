@@ -1,5 +1,8 @@
 #include "cli/generation.hpp"
 
+#include <algorithm>
+#include <iostream>
+
 #include "cli/output_file.hpp"
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
@@ -20,10 +23,23 @@ json_host::JsonModel load_model(const std::string& path) {
   return json_host::parse_model(bytes, source_name(path));
 }
 
-}  // namespace
+// A host text cut inside a surrogate pair leaves half of the pair in the
+// script; it is written as U+FFFD, and said so on standard error.
+std::string script_as_utf8(const Text& script) {
+  if (const auto unpaired = first_unpaired_surrogate(script)) {
+    const auto line = 1 + std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(*unpaired), u'\n');
+    std::cerr << "zopdrupal: warning: line " << line
+              << " of the script holds half of a UTF-16 surrogate pair; it is written as U+FFFD\n";
+  }
+  return text_to_utf8(script);
+}
 
-GenerationResult run_generation(const GenerationRequest& request) {
+// The generation on the model of `request`: the script text, or the error,
+// and the StyleID log when asked for. The model and the generator's state are
+// gone when it returns, before the script is converted.
+std::optional<Text> generate_text(const GenerationRequest& request, GenerationResult& result) {
   const json_host::JsonModel model = load_model(request.model_path);
+  if (request.style_ids) model.document->keep_style_id_log();
   zopDRPL generator;
   generator.SetMenuName(model.menu_name);
   generator.SetMenuColl(model.menus);
@@ -31,13 +47,21 @@ GenerationResult run_generation(const GenerationRequest& request) {
   generator.SetFull(request.full.value_or(model.full));
   generator.SetFullItemNo(request.full_item_no.value_or(model.full_item_no));
 
-  GenerationResult result;
+  std::optional<Text> script;
   try {
-    result.script = text_to_utf8(generator.GetStringOfStyles2(model.nodes.get()));
+    script = generator.GetStringOfStyles2(model.nodes.get());
   } catch (const AutomationError& error) {
     result.error = error;
   }
-  result.style_ids_json = json_host::style_ids_json(*model.style_ids);
+  if (request.style_ids) result.style_ids_json = json_host::style_ids_json(*model.document->style_ids());
+  return script;
+}
+
+}  // namespace
+
+GenerationResult run_generation(const GenerationRequest& request) {
+  GenerationResult result;
+  if (const std::optional<Text> script = generate_text(request, result)) result.script = script_as_utf8(*script);
   return result;
 }
 

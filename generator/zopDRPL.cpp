@@ -18,16 +18,18 @@ void require_collections(const ObjectRef& menu_coll, const ObjectRef& style_coll
 
 Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
   require_collections(MenuColl, StyleColl, ns);
-  itemStyleStrings = {};
-  groupStyleStrings = {};
+  itemStyleStrings.Clear();
+  groupStyleStrings.Clear();
   menuScript.clear();
 
   const NodeRef root = ns->Item(kRootKey);
   if (!root) raise(kObjectVariableNotSet, u"the node collection gave no node for \"M0\"");
   WalkMenuNode(root);
 
-  Text script = StyleBlock();
-  script += ModeTail();
+  Text script;
+  script.reserve(ScriptSizeBound());
+  AppendStyleBlock(script);
+  AppendModeTail(script);
   return script;
 }
 

@@ -4,20 +4,12 @@
 
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
+#include "tests/generator/model_text.hpp"
 
 namespace zop::json_host {
 namespace {
 
-const std::string kStyles = R"({
-  "Main Items Style": {"ItemStyleStringDyn": "mi"}, "Sub Items Style": {"ItemStyleStringDyn": "si"},
-  "Sub Items Style+": {"ItemStyleStringDyn": "sip"},
-  "Main Group Style": {"GroupStyleStringDyn": "g1", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style": {"GroupStyleStringDyn": "g2", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style+": {"GroupStyleStringDyn": "g3", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}}})";
-
-std::string model_text(const std::string& menus, const std::string& tree) {
-  return R"({"menuName": "m", "styles": )" + kStyles + R"(, "menus": )" + menus + R"(, "tree": )" + tree + "}";
-}
+using testing::model_text;
 
 std::string error_of(const std::string& text) {
   try {
@@ -62,6 +54,13 @@ TEST(ModelFile, MalformedFilesNameTheFileAndThePlace) {
       {model_text("{}", R"({"key": "M0", "designatedChild": "I9"})"),
        "model.json: at /tree/designatedChild: must be the key of a node of the tree"},
       {model_text("{}", R"({"key": "M0", "child": []})"), "model.json: at /tree: unknown member \"child\""},
+      {"{\"x\": 1e400}", "model.json:1:7: the number 1e400 is too large"},
+      {model_text(R"({"I1": {"settings": "a", "w": [0, -2e999]}})", tree), "model.json:6:185: the number -2e999 is too large"},
+      {model_text(R"({"I1": {"settings": "a", "settings": "b"}})", tree),
+       "model.json: at /menus/I1: the member \"settings\" is given twice"},
+      {R"({"tree": {"key": "M0", "children": [{"key": "I1"}, {"key": "I2", "key": "I3"}]}})",
+       "model.json: at /tree/children/1: the member \"key\" is given twice"},
+      {R"({"menuName": "a", "menuName": "a"})", "model.json: at /: the member \"menuName\" is given twice"},
   };
   for (const auto& c : cases) {
     const std::string message = error_of(c.text);
@@ -108,7 +107,7 @@ TEST(ComposedDynamicJS, AnObjectWithNeitherDynamicJSNorSettingsLacksIt) {
   }
 }
 
-TEST(StyleIdLog, ListsEveryWriteWithItsLatestValue) {
+TEST(StyleIdLog, ListsEveryWriteInOrder) {
   const JsonModel model = parse_model(model_text(R"~({
       "M0": {"GroupStyleStringDyn": "g1", "HeaderShow": true, "FooterShow": false, "DynamicJS": "new Menu()",
              "HeaderItem": {"ItemStyleStringDyn": "h"}},
@@ -116,8 +115,9 @@ TEST(StyleIdLog, ListsEveryWriteWithItsLatestValue) {
              "DynamicJSscript1": "", "DynamicJSscript2": ""},
       "I2": {"ItemStyleStringDyn": "y", "StyleID": 4}})~",
       R"({"key": "M0", "children": [{"key": "I1"}, {"key": "I2"}]})"), "model.json");
+  model.document->keep_style_id_log();
   EXPECT_THROW(generate(model), AutomationError);  // I2 has no DynamicJS
-  EXPECT_EQ(style_ids_json(*model.style_ids), "{\n  \"M0.HeaderItem\": 4,\n  \"M0\": 1,\n  \"I1\": 10,\n  \"I2\": 11\n}\n");
+  EXPECT_EQ(style_ids_json(*model.document->style_ids()), "{\n  \"M0.HeaderItem\": 4,\n  \"M0\": 1,\n  \"I1\": 10,\n  \"I2\": 11\n}\n");
 }
 
 TEST(Collections, MissingKeysAndPropertiesNameWhatIsMissing) {

@@ -1,29 +1,13 @@
 #include "cli/generation.hpp"
 
-#include "cli/output_file.hpp"
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::cli {
-namespace {
-
-std::string source_name(const std::string& path) { return path == "-" ? "<standard input>" : path; }
-
-json_host::JsonModel load_model(const std::string& path) {
-  std::string bytes;
-  try {
-    bytes = read_input(path);
-  } catch (const std::runtime_error& error) {
-    throw json_host::ModelError(error.what());
-  }
-  return json_host::parse_model(bytes, source_name(path));
-}
-
-}  // namespace
 
 GenerationResult run_generation(const GenerationRequest& request) {
-  const json_host::JsonModel model = load_model(request.model_path);
+  const json_host::JsonModel model = json_host::parse_model(request.model_json, request.source);
   zopDRPL generator;
   generator.SetMenuName(model.menu_name);
   generator.SetMenuColl(model.menus);
@@ -38,6 +22,8 @@ GenerationResult run_generation(const GenerationRequest& request) {
     result.error = error;
   }
   result.style_ids_json = json_host::style_ids_json(*model.style_ids);
+  result.menu_name = text_to_utf8(model.menu_name);
+  result.full = request.full.value_or(model.full);
   return result;
 }
 

@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "automation/error.hpp"
 
 namespace zop::cli {
 
 struct GenerationRequest {
-  std::string model_path;                   // a file, or "-" for standard input
+  std::string_view model_json;              // the model file's bytes
+  std::string source;                       // the model file's name, for messages
   std::optional<std::uint8_t> full;         // overrides the model's "full"
   std::optional<std::int16_t> full_item_no; // overrides the model's "fullItemNo"
 };
@@ -17,10 +19,12 @@ struct GenerationResult {
   std::optional<std::string> script;     // UTF-8; none when the generation failed
   std::optional<AutomationError> error;  // why it failed
   std::string style_ids_json;            // every StyleID written, success or not
+  std::string menu_name;                 // the model's menu name, UTF-8
+  std::uint8_t full = 0;                 // the output mode the generation ran in
 };
 
-// Reads the model and runs one generation on it. A model that cannot be read
-// or used raises json_host::ModelError; a generation failure is a result.
+// Reads the model and runs one generation on it. A model that cannot be used
+// raises json_host::ModelError; a generation failure is a result.
 GenerationResult run_generation(const GenerationRequest& request);
 
 // "error N: DESCRIPTION" on one line.

@@ -1,10 +1,27 @@
 #include "cli/generation.hpp"
 
+#include <algorithm>
+#include <iostream>
+
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::cli {
+namespace {
+
+// A host text cut inside a surrogate pair leaves half of the pair in the
+// script; it is written as U+FFFD, and said so on standard error.
+std::string script_as_utf8(const Text& script) {
+  if (const auto unpaired = first_unpaired_surrogate(script)) {
+    const auto line = 1 + std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(*unpaired), u'\n');
+    std::cerr << "zopdrupal: warning: line " << line
+              << " of the script holds half of a UTF-16 surrogate pair; it is written as U+FFFD\n";
+  }
+  return text_to_utf8(script);
+}
+
+}  // namespace
 
 GenerationResult run_generation(const GenerationRequest& request) {
   const json_host::JsonModel model = json_host::parse_model(request.model_json, request.source);
@@ -17,7 +34,7 @@ GenerationResult run_generation(const GenerationRequest& request) {
 
   GenerationResult result;
   try {
-    result.script = text_to_utf8(generator.GetStringOfStyles2(model.nodes.get()));
+    result.script = script_as_utf8(generator.GetStringOfStyles2(model.nodes.get()));
   } catch (const AutomationError& error) {
     result.error = error;
   }

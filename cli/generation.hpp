@@ -23,8 +23,10 @@ struct GenerationResult {
   std::uint8_t full = 0;                 // the output mode the generation ran in
 };
 
-// Reads the model and runs one generation on it. A model that cannot be used
-// raises json_host::ModelError; a generation failure is a result.
+// Runs one generation on a model's bytes. A model that cannot be used
+// raises json_host::ModelError; a generation failure is a result. Half of a
+// surrogate pair in the script is written as U+FFFD, with a warning on
+// standard error.
 GenerationResult run_generation(const GenerationRequest& request);
 
 // "error N: DESCRIPTION" on one line.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/json/json_document.hpp"
 #include "hosts/json/json_tree.hpp"
 #include "hosts/json/utf8_text.hpp"
 
@@ -201,30 +202,10 @@ class ModelReader {
   std::shared_ptr<StyleIdLog> log_;
 };
 
-std::string parse_error_message(const json::parse_error& error, std::string_view text, const std::string& source) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  std::string reason = error.what();
-  if (const auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-  return source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON: " + reason;
-}
-
 }  // namespace
 
 JsonModel parse_model(std::string_view json_text, const std::string& source) {
-  json document;
-  try {
-    document = json::parse(json_text.begin(), json_text.end());
-  } catch (const json::parse_error& error) {
-    throw ModelError(parse_error_message(error, json_text, source));
-  }
+  const json document = parse_document(json_text, source);
   return ModelReader(document, source).read();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -6,9 +7,16 @@
 
 namespace zop {
 
-// Conversions between UTF-8 bytes and automation texts. Invalid input raises
+// UTF-8 bytes as an automation text. Invalid UTF-8 raises
 // std::invalid_argument naming the problem.
 Text utf8_to_text(std::string_view utf8);
+
+// An automation text as UTF-8. A text may hold a UTF-16 surrogate without its
+// pair (a host's text cut inside a pair): each such unit is written as U+FFFD,
+// the replacement character, so that every text can be written.
 std::string text_to_utf8(TextView text);
+
+// The position of the first surrogate without its pair, if any.
+std::optional<std::size_t> first_unpaired_surrogate(TextView text);
 
 }  // namespace zop

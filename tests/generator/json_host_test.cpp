@@ -62,6 +62,13 @@ TEST(ModelFile, MalformedFilesNameTheFileAndThePlace) {
       {model_text("{}", R"({"key": "M0", "designatedChild": "I9"})"),
        "model.json: at /tree/designatedChild: must be the key of a node of the tree"},
       {model_text("{}", R"({"key": "M0", "child": []})"), "model.json: at /tree: unknown member \"child\""},
+      {"{\"x\": 1e400}", "model.json:1:7: the number 1e400 is too large"},
+      {model_text(R"({"I1": {"settings": "a", "w": [0, -2e999]}})", tree), "model.json:6:185: the number -2e999 is too large"},
+      {model_text(R"({"I1": {"settings": "a", "settings": "b"}})", tree),
+       "model.json: at /menus/I1: the member \"settings\" is given twice"},
+      {R"({"tree": {"key": "M0", "children": [{"key": "I1"}, {"key": "I2", "key": "I3"}]}})",
+       "model.json: at /tree/children/1: the member \"key\" is given twice"},
+      {R"({"menuName": "a", "menuName": "a"})", "model.json: at /: the member \"menuName\" is given twice"},
   };
   for (const auto& c : cases) {
     const std::string message = error_of(c.text);

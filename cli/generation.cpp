@@ -45,11 +45,7 @@ GenerationResult run_generation(const GenerationRequest& request) {
 }
 
 std::string error_line(const AutomationError& error) {
-  std::string description = text_to_utf8(error.description());
-  for (char& c : description) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return "error " + std::to_string(error.number()) + ": " + description;
+  return "error " + std::to_string(error.number()) + ": " + text_to_utf8(error.description());
 }
 
 }  // namespace zop::cli

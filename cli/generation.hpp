@@ -29,7 +29,7 @@ struct GenerationResult {
 // standard error.
 GenerationResult run_generation(const GenerationRequest& request);
 
-// "error N: DESCRIPTION" on one line.
+// "error N: DESCRIPTION", made one printable line by report_error.
 std::string error_line(const AutomationError& error);
 
 }  // namespace zop::cli

@@ -117,7 +117,7 @@ FileIdentity identity(const std::string& path) {
   }
   if (::stat(path.c_str(), &info) == 0) return {std::pair(info.st_dev, info.st_ino), {}};
   std::error_code error;
-  const fs::path target = fs::absolute(link_target(path));
+  const fs::path target = fs::absolute(link_target(path), error);
   const fs::path resolved = fs::weakly_canonical(target, error);
   return {std::nullopt, (error ? target.lexically_normal() : resolved).string()};
 }

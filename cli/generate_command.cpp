@@ -1,5 +1,6 @@
 // zopdrupal generate MODEL [--mode ...] [--full-item-no N] [--output FILE] [--style-ids FILE]
 #include <memory>
+#include <utility>
 
 #include "cli/commands.hpp"
 #include "cli/exit_status.hpp"
@@ -34,10 +35,11 @@ int run_generate(const GenerateOptions& options) {
                    (options.style_ids == "-" ? std::string("standard output") : options.style_ids));
       return kUnusable;
     }
-    const ModelInput model = read_model_input(options.model);
-    GenerationRequest request{model.json, model.source, std::nullopt, options.full_item_no};
+    ModelInput model = read_model_input(options.model);
+    GenerationRequest request{std::move(model.json), model.source, std::nullopt, options.full_item_no,
+                              !options.style_ids.empty()};
     if (!options.mode.empty()) request.full = mode_number(options.mode);
-    const GenerationResult result = run_generation(request);
+    const GenerationResult result = run_generation(std::move(request));
     if (!options.style_ids.empty()) write_output(options.style_ids, result.style_ids_json);
     if (result.error) {
       report_error(error_line(*result.error));

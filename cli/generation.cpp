@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
@@ -21,10 +22,19 @@ std::string script_as_utf8(const Text& script) {
   return text_to_utf8(script);
 }
 
-}  // namespace
+// The model of `request`; its bytes are freed once parsed, so that they do
+// not live beside the generation.
+json_host::JsonModel parse_and_release(GenerationRequest& request) {
+  const std::string json = std::move(request.model_json);
+  return json_host::parse_model(json, request.source);
+}
 
-GenerationResult run_generation(const GenerationRequest& request) {
-  const json_host::JsonModel model = json_host::parse_model(request.model_json, request.source);
+// The generation on the model of `request`: the script text, or the error,
+// and the StyleID log when asked for. The model and the generator's state are
+// gone when it returns, before the script is converted.
+std::optional<Text> generate_text(GenerationRequest& request, GenerationResult& result) {
+  const json_host::JsonModel model = parse_and_release(request);
+  if (request.style_ids) model.document->keep_style_id_log();
   zopDRPL generator;
   generator.SetMenuName(model.menu_name);
   generator.SetMenuColl(model.menus);
@@ -32,15 +42,23 @@ GenerationResult run_generation(const GenerationRequest& request) {
   generator.SetFull(request.full.value_or(model.full));
   generator.SetFullItemNo(request.full_item_no.value_or(model.full_item_no));
 
-  GenerationResult result;
+  std::optional<Text> script;
   try {
-    result.script = script_as_utf8(generator.GetStringOfStyles2(model.nodes.get()));
+    script = generator.GetStringOfStyles2(model.nodes.get());
   } catch (const AutomationError& error) {
     result.error = error;
   }
-  result.style_ids_json = json_host::style_ids_json(*model.style_ids);
+  if (request.style_ids) result.style_ids_json = json_host::style_ids_json(*model.document->style_ids());
   result.menu_name = text_to_utf8(model.menu_name);
   result.full = request.full.value_or(model.full);
+  return script;
+}
+
+}  // namespace
+
+GenerationResult run_generation(GenerationRequest request) {
+  GenerationResult result;
+  if (const std::optional<Text> script = generate_text(request, result)) result.script = script_as_utf8(*script);
   return result;
 }
 

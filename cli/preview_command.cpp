@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -37,10 +38,10 @@ std::string mode_description(std::uint8_t full) {
 
 int run_preview(const PreviewOptions& options) {
   try {
-    const ModelInput model = read_model_input(options.model);
-    GenerationRequest request{model.json, model.source, std::nullopt, options.full_item_no};
+    ModelInput model = read_model_input(options.model);
+    GenerationRequest request{std::move(model.json), model.source, std::nullopt, options.full_item_no};
     if (!options.mode.empty()) request.full = mode_number(options.mode);
-    const GenerationResult result = run_generation(request);
+    const GenerationResult result = run_generation(std::move(request));
     if (result.error) {
       report_error(error_line(*result.error));
       return kGenerationFailed;

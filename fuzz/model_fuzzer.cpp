@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view model(reinterpret_cast<const char*>(data), size);
   for (const std::uint8_t full : kModes) {
     try {
-      const zop::cli::GenerationResult result = zop::cli::run_generation({model, "fuzz.json", full, std::nullopt});
+      const zop::cli::GenerationResult result =
+          zop::cli::run_generation({std::string(model), "fuzz.json", full, std::nullopt, true});
       if (!utf8::is_valid(result.style_ids_json.begin(), result.style_ids_json.end())) std::abort();
       if (result.error) {
         require_printable(zop::cli::error_line(*result.error));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "automation/int16.hpp"
+#include "generator/property_reads.hpp"
 #include "generator/script_text.hpp"
 #include "generator/style_names.hpp"
 #include "generator/zopDRPL.hpp"
@@ -19,26 +20,10 @@ constexpr std::array<const char16_t*, 3> kItemStyleNames = {u"Main Items Style",
 constexpr std::array<const char16_t*, 3> kItemScripts = {u"DynamicJSscript0", u"DynamicJSscript1",
                                                          u"DynamicJSscript2"};
 
-Text quoted(const Text& text) { return u"\"" + text + u"\""; }
-
 // 1-based position of the first `needle` in `text`, 0 when absent.
 std::int64_t position_of(const Text& text, TextView needle) {
   const auto at = text.find(needle);
   return at == Text::npos ? 0 : static_cast<std::int64_t>(at) + 1;
-}
-
-// Find-or-add: the 1-based position of the first entry equal to `value`, or
-// the position where it is appended. The 16-bit counter of the scan
-// overflows before anything is appended once 32,767 entries are searched.
-// The number is handed back as the variant that the host's StyleID receives:
-// 16-bit for a match, 32-bit for a new entry.
-Variant find_or_add(std::vector<Text>& strings, const Text& value) {
-  const auto count = static_cast<std::int64_t>(strings.size());
-  for (Int16 i(1); i.value() <= count; ++i) {
-    if (strings[i.value() - 1] == value) return Variant(i.value());
-  }
-  strings.push_back(value);
-  return Variant(static_cast<std::int32_t>(strings.size()));
 }
 
 NodeRef parent_of(TreeNode& node, const Text& key) {
@@ -47,6 +32,8 @@ NodeRef parent_of(TreeNode& node, const Text& key) {
   return parent;
 }
 
+Text number_text(std::int64_t number) { return ascii_text(std::to_string(number)); }
+
 // A node whose children are being walked: the loop state of one level.
 struct Level {
   NodeRef node;
@@ -54,7 +41,23 @@ struct Level {
   Int16 count;
   Int16 index{1};  // the loop counter: the child taken next
   NodeRef previous;
+
+  // The 16-bit loop counter passes 32,767 after a last child of that number.
+  void advance() {
+    if (index.value() == INT16_MAX) {
+      raise(kOverflow, u"node " + quoted(key) + u" has 32767 children; the child counter overflows after the last");
+    }
+    ++index;
+  }
 };
+
+Int16 child_count(TreeNode& node, const Text& key) {
+  const std::int32_t count = node.Children();
+  if (count < INT16_MIN || count > INT16_MAX) {
+    raise(kOverflow, u"node " + quoted(key) + u" has " + number_text(count) + u" children; at most 32767 can be walked");
+  }
+  return Int16(static_cast<std::int16_t>(count));
+}
 
 }  // namespace
 
@@ -65,7 +68,7 @@ void zopDRPL::WalkMenuNode(const NodeRef& root) {
   std::vector<Level> levels;
   const auto enter = [&](const NodeRef& node, Text key) {
     if (!VisitNode(node, key)) return false;
-    const Int16 count = Int16::from(node->Children());
+    const Int16 count = child_count(*node, key);
     levels.push_back(Level{node, std::move(key), count, Int16(1), nullptr});
     return true;
   };
@@ -74,19 +77,19 @@ void zopDRPL::WalkMenuNode(const NodeRef& root) {
     Level& level = levels.back();
     if (level.index.value() > level.count.value()) {
       levels.pop_back();
-      if (!levels.empty()) ++levels.back().index;
+      if (!levels.empty()) levels.back().advance();
       continue;
     }
     NodeRef child = level.index.value() == 1 ? level.node->Child() : level.previous->Next();
     if (!child) {
       raise(kObjectVariableNotSet, u"node " + quoted(level.key) + u" has " +
-                                       ascii_text(std::to_string(level.count.value())) +
+                                       number_text(level.count.value()) +
                                        u" children but gives no node for child " +
-                                       ascii_text(std::to_string(level.index.value())));
+                                       number_text(level.index.value()));
     }
     level.previous = child;
     const std::size_t parent = levels.size() - 1;  // `level` dangles once a child level is pushed
-    if (!enter(child, child->Key())) ++levels[parent].index;  // an item left out, with its subtree
+    if (!enter(child, child->Key())) levels[parent].advance();  // an item left out, with its subtree
   }
 }
 
@@ -104,59 +107,73 @@ bool zopDRPL::VisitNode(const NodeRef& node, const Text& key) {
 }
 
 void zopDRPL::SeedStyleStrings() {
+  const auto style = [](const char16_t* name) { return u"the style " + quoted(name); };
   for (const char16_t* name : kGroupStyleNames) {
-    groupStyleStrings.push_back(to_text(StyleObject(name)->Get(u"GroupStyleStringDyn")));
+    groupStyleStrings.Seed(read_text(*StyleObject(name), u"GroupStyleStringDyn", style(name)));
   }
   for (const char16_t* name : kItemStyleNames) {
-    itemStyleStrings.push_back(to_text(StyleObject(name)->Get(u"ItemStyleStringDyn")));
+    itemStyleStrings.Seed(read_text(*StyleObject(name), u"ItemStyleStringDyn", style(name)));
   }
   for (const char16_t* name : kGroupStyleNames) {
     for (const char16_t* part : {u"HeaderItem", u"FooterItem"}) {
-      const ObjectRef item = to_object(StyleObject(name)->Get(part));
-      itemStyleStrings.push_back(to_text(item->Get(u"ItemStyleStringDyn")));
+      const ObjectRef item = read_object(*StyleObject(name), part, style(name));
+      itemStyleStrings.Seed(read_text(*item, u"ItemStyleStringDyn", u"the " + quoted(part) + u" of " + style(name)));
     }
   }
 }
 
+// The style's number in its collection, found or added; a new style past the
+// 16-bit search names the object it belongs to.
+Variant zopDRPL::StyleNumber(StyleStrings& strings, const Text& style, const Text& owner) {
+  try {
+    return strings.FindOrAdd(style);
+  } catch (const AutomationError& error) {
+    raise(error.number(), u"the style of " + owner + u" is new after 32767 styles of its kind");
+  }
+}
+
 bool zopDRPL::VisitItem(TreeNode& node, const Text& key, HostObject& menu) {
-  if (Full == kCompleteMode && !to_text(menu.Get(u"DrupalID")).empty()) return false;
-  menu.Put(u"StyleID", find_or_add(itemStyleStrings, to_text(menu.Get(u"ItemStyleStringDyn"))));
+  const Text owner = quoted(key);
+  if (Full == kCompleteMode && !read_text(menu, u"DrupalID", owner).empty()) return false;
+  menu.Put(u"StyleID", StyleNumber(itemStyleStrings, read_text(menu, u"ItemStyleStringDyn", owner), owner));
 
   const NodeRef parent = parent_of(node, key);
   const Text parent_key = parent->Key();
-  const Text dynamic_js = to_text(menu.Get(u"DynamicJS"));
+  const Text dynamic_js = read_text(menu, u"DynamicJS", owner);
   menuScript += kLineEnd + key + u"=" + (parent_key == kRootKey ? menuName : parent_key) + dynamic_js;
   for (const char16_t* script : kItemScripts) {
-    const Text text = to_text(menu.Get(script));
+    const Text text = read_text(menu, script, owner);
     if (!text.empty()) menuScript += kLineEnd + key + text;
   }
   if (Full == kTemplateMode && parent_key == kRootKey && IsDesignatedChild(key, *parent)) {
-    AppendRepresentativeLines(dynamic_js);
+    AppendRepresentativeLines(key, dynamic_js);
   }
   return true;
 }
 
 void zopDRPL::VisitMenuOrGroup(TreeNode& node, const Text& key, bool is_menu, HostObject& menu) {
-  AddShownItemStyle(menu, u"HeaderShow", u"HeaderItem");
-  AddShownItemStyle(menu, u"FooterShow", u"FooterItem");
-  menu.Put(u"StyleID", find_or_add(groupStyleStrings, to_text(menu.Get(u"GroupStyleStringDyn"))));
+  const Text owner = quoted(key);
+  AddShownItemStyle(menu, owner, u"HeaderShow", u"HeaderItem");
+  AddShownItemStyle(menu, owner, u"FooterShow", u"FooterItem");
+  menu.Put(u"StyleID", StyleNumber(groupStyleStrings, read_text(menu, u"GroupStyleStringDyn", owner), owner));
 
   if (!is_menu) {
     const Text parent_key = parent_of(node, key)->Key();
-    menuScript += kLineEnd + key + u"=" + parent_key + to_text(menu.Get(u"DynamicJS"));
+    menuScript += kLineEnd + key + u"=" + parent_key + read_text(menu, u"DynamicJS", owner);
     return;
   }
-  menuScript += menuName + u"=" + to_text(menu.Get(u"DynamicJS"));
+  menuScript += menuName + u"=" + read_text(menu, u"DynamicJS", owner);
   if (!(Full == kCompleteMode && FullItemNo != -1)) {
     menuScript = u"drupalgroup=" + menuScript + kLineEnd + u"drupallevel=0;";
   }
   menuHeadScript = menuScript;
 }
 
-void zopDRPL::AddShownItemStyle(HostObject& menu, const char16_t* shown, const char16_t* part) {
-  if (!to_bool(menu.Get(shown))) return;
-  const ObjectRef item = to_object(menu.Get(part));
-  item->Put(u"StyleID", find_or_add(itemStyleStrings, to_text(item->Get(u"ItemStyleStringDyn"))));
+void zopDRPL::AddShownItemStyle(HostObject& menu, const Text& owner, const char16_t* shown, const char16_t* part) {
+  if (!read_flag(menu, shown, owner)) return;
+  const ObjectRef item = read_object(menu, part, owner);
+  const Text item_owner = u"the " + quoted(part) + u" of " + owner;
+  item->Put(u"StyleID", StyleNumber(itemStyleStrings, read_text(*item, u"ItemStyleStringDyn", item_owner), item_owner));
 }
 
 bool zopDRPL::IsDesignatedChild(const Text& key, TreeNode& root) const {
@@ -167,32 +184,33 @@ bool zopDRPL::IsDesignatedChild(const Text& key, TreeNode& root) const {
 // The hidden representative item and a copy of its style under a fixed name,
 // taken from the item's DynamicJS up to its first ";": a call on the menu
 // whose quoted argument begins with the item's style setting.
-void zopDRPL::AppendRepresentativeLines(const Text& dynamic_js) {
-  const Int16 semicolon = Int16::from(position_of(dynamic_js, u";"));
-  if (semicolon.value() == 0) {
-    raise(kInvalidProcedureCall, u"the representative item's DynamicJS has no \";\"");
-  }
-  const Text head = dynamic_js.substr(0, semicolon.value() - 1);
+void zopDRPL::AppendRepresentativeLines(const Text& key, const Text& dynamic_js) {
+  const Text item = u"the representative item " + quoted(key);
+  const std::int64_t semicolon = position_of(dynamic_js, u";");
+  if (semicolon > INT16_MAX) raise(kOverflow, item + u" has its DynamicJS's first \";\" past character 32767");
+  if (semicolon == 0) raise(kInvalidProcedureCall, item + u" has no \";\" in its DynamicJS");
+  const Text head = dynamic_js.substr(0, static_cast<std::size_t>(semicolon - 1));
   const auto equals = head.find(u'=');
   if (equals == Text::npos) {
-    raise(kSubscriptOutOfRange, u"the representative item's DynamicJS has no \"=\" before its first \";\"");
+    raise(kSubscriptOutOfRange, item + u" has no \"=\" before the first \";\" of its DynamicJS");
   }
   const auto name_end = head.find(u'=', equals + 1);
   const Text style_name = head.substr(equals + 1, name_end == Text::npos ? Text::npos : name_end - equals - 1);
 
   menuScript += kLineEnd + Text(u"IRP=") + menuName + head + u";visible=0\")";
-  menuScript += kLineEnd + Text(u"ISRP=CopyItemStyle(its") + StyleNumberText(style_name) + u",\"IRP_itemstyle\");";
+  menuScript += kLineEnd + Text(u"ISRP=CopyItemStyle(its") + StyleNumberText(item, style_name) + u",\"IRP_itemstyle\");";
 }
 
 // The number of the item style declared as `style_name`: 1 to 9 for the fixed
 // names, otherwise the text after the first "_itemstyle" (from the name's
 // tenth character on when it has none).
-Text zopDRPL::StyleNumberText(const Text& style_name) const {
+Text zopDRPL::StyleNumberText(const Text& item, const Text& style_name) const {
   for (int number = 1; number <= kFixedItemStyles; ++number) {
     if (style_name == menuName + Text(fixed_item_style_suffix(number))) return ascii_text(std::to_string(number));
   }
-  const Int16 from = Int16::from(position_of(style_name, u"_itemstyle")) + 10;
-  const auto start = static_cast<std::size_t>(from.value() - 1);
+  const std::int64_t from = position_of(style_name, u"_itemstyle") + 10;
+  if (from > INT16_MAX) raise(kOverflow, item + u" has \"_itemstyle\" in its style name past character 32757");
+  const auto start = static_cast<std::size_t>(from - 1);
   return start < style_name.size() ? style_name.substr(start) : Text();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "automation/int16.hpp"
+#include "generator/property_reads.hpp"
 #include "generator/script_text.hpp"
 #include "generator/style_names.hpp"
 #include "generator/zopDRPL.hpp"
@@ -48,31 +49,49 @@ void append_declarations(Text& out, const StyleKind& kind, const std::vector<Tex
   }
 }
 
+// The number of declarations; their 16-bit loop counter passes 32,767 after
+// a last declaration of that number.
+Int16 declared_count(const std::vector<Text>& strings, const char16_t* kind) {
+  if (strings.size() >= INT16_MAX) {
+    raise(kOverflow, u"there are " + number_text(static_cast<std::int32_t>(strings.size())) + u" " + kind +
+                         u" styles; at most 32766 can be declared");
+  }
+  return Int16(static_cast<std::int16_t>(strings.size()));
+}
+
 }  // namespace
 
 Text zopDRPL::StyleBlock() const {
-  const Int16 group_count = Int16::from(static_cast<std::int64_t>(groupStyleStrings.size()));
-  const Int16 item_count = Int16::from(static_cast<std::int64_t>(itemStyleStrings.size()));
+  const Int16 group_count = declared_count(GroupStyleStrings(), u"group");
+  const Int16 item_count = declared_count(ItemStyleStrings(), u"item");
   Text block;
-  append_declarations(block, kItemStyles, itemStyleStrings, item_count,
+  append_declarations(block, kItemStyles, ItemStyleStrings(), item_count,
                       [this](std::int32_t n) { return declared_item_style_name(menuName, n); });
-  append_declarations(block, kGroupStyles, groupStyleStrings, group_count,
+  append_declarations(block, kGroupStyles, GroupStyleStrings(), group_count,
                       [this](std::int32_t n) { return declared_group_style_name(menuName, n); });
   for (int g = 1; g <= kFixedGroupStyles; ++g) block += copy_line(kGroupStyles, g, fixed_group_style_suffix(g));
   for (int i = 1; i <= kFixedItemStyles; ++i) block += copy_line(kItemStyles, i, fixed_item_style_suffix(i));
   return block;
 }
 
-Text zopDRPL::ModeTail() const {
+// Appended in place: the menu script is by far the largest part, and is not
+// copied once more on its way.
+void zopDRPL::AppendModeTail(Text& script) const {
   switch (Full) {
-    case kTemplateMode:
-      return Text(u"GSRP=CopyGroupStyle(grs2,\"GRP_groupstyle\");") + kLineEnd + menuScript + kLineEnd +
-             u"IRPS=new ItemStyle(\"name=IRPS_itemstyle;" +
-             to_text(StyleObject(kSubItemsStyle)->Get(u"ItemStyleStringDyn")) + u"\");";
+    case kTemplateMode: {
+      const Text sub_items_style =
+          read_text(*StyleObject(kSubItemsStyle), u"ItemStyleStringDyn", u"the style " + quoted(kSubItemsStyle));
+      script.reserve(script.size() + menuScript.size() + sub_items_style.size() + 128);
+      script += Text(u"GSRP=CopyGroupStyle(grs2,\"GRP_groupstyle\");") + kLineEnd;
+      script += menuScript;
+      script += kLineEnd + Text(u"IRPS=new ItemStyle(\"name=IRPS_itemstyle;") + sub_items_style + u"\");";
+      return;
+    }
     case kMenuOnlyMode:
-      return menuHeadScript;
+      script += menuHeadScript;
+      return;
     default:
-      return menuScript;
+      script += menuScript;
   }
 }
 

@@ -18,8 +18,8 @@ void require_collections(const ObjectRef& menu_coll, const ObjectRef& style_coll
 
 Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
   require_collections(MenuColl, StyleColl, ns);
-  itemStyleStrings = {};
-  groupStyleStrings = {};
+  itemStyleStrings.Clear();
+  groupStyleStrings.Clear();
   menuScript.clear();
 
   const NodeRef root = ns->Item(kRootKey);
@@ -27,7 +27,7 @@ Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
   WalkMenuNode(root);
 
   Text script = StyleBlock();
-  script += ModeTail();
+  AppendModeTail(script);
   return script;
 }
 

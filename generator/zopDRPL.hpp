@@ -5,6 +5,7 @@
 #include "automation/error.hpp"
 #include "automation/host_object.hpp"
 #include "generator/host_model.hpp"
+#include "generator/style_strings.hpp"
 
 namespace zop {
 
@@ -25,8 +26,8 @@ class zopDRPL {
 
   // Read access to the state, as it stands after the last generation.
   const Text& BuildNo() const { return buildNo; }
-  const std::vector<Text>& ItemStyleStrings() const { return itemStyleStrings; }
-  const std::vector<Text>& GroupStyleStrings() const { return groupStyleStrings; }
+  const std::vector<Text>& ItemStyleStrings() const { return itemStyleStrings.Entries(); }
+  const std::vector<Text>& GroupStyleStrings() const { return groupStyleStrings.Entries(); }
   const Text& MenuScript() const { return menuScript; }
   const Text& MenuHeadScript() const { return menuHeadScript; }
 
@@ -37,20 +38,21 @@ class zopDRPL {
   void SeedStyleStrings();
   bool VisitItem(TreeNode& node, const Text& key, HostObject& menu);
   void VisitMenuOrGroup(TreeNode& node, const Text& key, bool is_menu, HostObject& menu);
-  void AddShownItemStyle(HostObject& menu, const char16_t* shown, const char16_t* part);
+  void AddShownItemStyle(HostObject& menu, const Text& owner, const char16_t* shown, const char16_t* part);
+  static Variant StyleNumber(StyleStrings& strings, const Text& style, const Text& owner);
   bool IsDesignatedChild(const Text& key, TreeNode& root) const;
-  void AppendRepresentativeLines(const Text& dynamic_js);
-  Text StyleNumberText(const Text& style_name) const;
+  void AppendRepresentativeLines(const Text& key, const Text& dynamic_js);
+  Text StyleNumberText(const Text& item, const Text& style_name) const;
   ObjectRef MenuObject(const Text& key) const;
   ObjectRef StyleObject(const Text& name) const;
 
   Text StyleBlock() const;
-  Text ModeTail() const;
+  void AppendModeTail(Text& script) const;
 
   ObjectRef MenuColl;
   ObjectRef StyleColl;
-  std::vector<Text> itemStyleStrings;
-  std::vector<Text> groupStyleStrings;
+  StyleStrings itemStyleStrings;
+  StyleStrings groupStyleStrings;
   Text menuName;
   Text buildNo;
   Text menuScript;

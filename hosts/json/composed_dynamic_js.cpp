@@ -39,27 +39,22 @@ Text escape_for_script_literal(const Text& text) {
   return out;
 }
 
-ComposingMenuObject::ComposingMenuObject(std::string label, Text key, Text menu_name, Properties properties,
-                                         std::shared_ptr<StyleIdLog> log)
-    : JsonObject(std::move(label), std::move(properties), std::move(log)),
-      key_(std::move(key)),
-      menu_name_(std::move(menu_name)) {}
-
 Variant ComposingMenuObject::Get(const Text& property) {
   if (property == u"DynamicJS" && !Has(property)) return Variant(ComposeDynamicJS());
   return JsonObject::Get(property);
 }
 
 Text ComposingMenuObject::ComposeDynamicJS() {
-  const char16_t kind = key_.empty() ? u'\0' : key_.front();
-  const auto item_style_name = [this](HostObject& object) {
-    return declared_item_style_name(menu_name_, style_number(object.Get(u"StyleID")));
+  const char kind = label().empty() ? '\0' : label().front();
+  const Text& menu_name = document().menu_name();
+  const auto item_style_name = [&menu_name](HostObject& object) {
+    return declared_item_style_name(menu_name, style_number(object.Get(u"StyleID")));
   };
   Text body = u"style=";
-  if (kind == u'I') {
+  if (kind == 'I') {
     body += item_style_name(*this);
   } else {
-    body += declared_group_style_name(menu_name_, style_number(Get(u"StyleID")));
+    body += declared_group_style_name(menu_name, style_number(Get(u"StyleID")));
     if (to_bool(Get(u"HeaderShow"))) body += u";headerstyle=" + item_style_name(*to_object(Get(u"HeaderItem")));
     if (to_bool(Get(u"FooterShow"))) body += u";footerstyle=" + item_style_name(*to_object(Get(u"FooterItem")));
   }
@@ -67,8 +62,8 @@ Text ComposingMenuObject::ComposeDynamicJS() {
   if (!settings.empty()) body += u";" + settings;
 
   const Text literal = u"(\"" + escape_for_script_literal(body) + u"\")";
-  if (kind == u'I') return u".newItem" + literal;
-  if (kind == u'M') return u"new Menu" + literal;
+  if (kind == 'I') return u".newItem" + literal;
+  if (kind == 'M') return u"new Menu" + literal;
   return u".newGroup" + literal;
 }
 

@@ -1,7 +1,10 @@
 #include "hosts/json/json_document.hpp"
 
-#include <optional>
-#include <vector>
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "hosts/json/json_model.hpp"
 
@@ -9,9 +12,11 @@ namespace zop::json_host {
 namespace {
 
 using nlohmann::json;
+using Kind = JsonDocument::Kind;
+using Value = JsonDocument::Value;
+using Member = JsonDocument::Member;
 
-// "file:line:column" of the byte at `offset` (the last byte read when the
-// parser stopped).
+// "file:line:column" of the byte at `offset` (1-based).
 std::string place(std::string_view text, std::size_t offset, const std::string& source) {
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
@@ -25,54 +30,109 @@ std::string place(std::string_view text, std::size_t offset, const std::string& 
   return source + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
-std::string pointer_escaped(const std::string& name) {
-  std::string out;
-  for (char c : name) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-  return out;
-}
+}  // namespace
 
-// Builds the document from the parser's events, as the library's own builder
-// does, and also refuses an object member given twice, which the library
-// would silently let the last one win.
+// Builds the document from the parser's events. An object's members wait on
+// a stack until the object ends; then they are sorted by name, checked for a
+// name given twice, and stored together.
 class DocumentBuilder {
  public:
-  DocumentBuilder(json& root, std::string_view text, const std::string& source)
-      : root_(root), text_(text), source_(source) {}
+  DocumentBuilder(JsonDocument& document, std::string_view text, const std::string& source)
+      : document_(document), text_(text), source_(source) {
+    document_.texts_.reserve(text.size());  // texts never take more bytes than the JSON that writes them
+  }
 
-  bool null() { return add(nullptr); }
-  bool boolean(bool value) { return add(value); }
-  bool number_integer(json::number_integer_t value) { return add(value); }
-  bool number_unsigned(json::number_unsigned_t value) { return add(value); }
-  bool number_float(json::number_float_t value, const json::string_t&) { return add(value); }
-  bool string(json::string_t& value) { return add(std::move(value)); }
+  bool null() { return complete(Value{}); }
+  bool boolean(bool flag) {
+    Value value;
+    value.kind = Kind::boolean;
+    value.boolean = flag;
+    return complete(value);
+  }
+  bool number_integer(json::number_integer_t number) {
+    Value value;
+    value.kind = Kind::integer;
+    value.integer = number;
+    return complete(value);
+  }
+  bool number_unsigned(json::number_unsigned_t number) {
+    Value value;
+    value.kind = Kind::unsigned_integer;
+    value.unsigned_integer = number;
+    return complete(value);
+  }
+  bool number_float(json::number_float_t number, const json::string_t&) {
+    Value value;
+    value.kind = Kind::floating;
+    value.floating = number;
+    return complete(value);
+  }
+  bool string(json::string_t& text) {
+    Value value;
+    value.kind = Kind::text;
+    return store_text(text, value.offset, value.count) && complete(value);
+  }
   bool binary(json::binary_t&) { return false; }  // JSON text has none
 
-  bool start_object(std::size_t) { return open(json::value_t::object); }
-  bool start_array(std::size_t) { return open(json::value_t::array); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-
+  bool start_object(std::size_t) {
+    open_.push_back({Kind::object, members_.size(), 0});
+    return true;
+  }
   bool key(json::string_t& name) {
-    Frame& frame = open_.back();
-    auto [member, added] = frame.container->get_ref<json::object_t&>().emplace(std::move(name), nullptr);
-    frame.member_name = &member->first;
-    if (!added) {
-      error_ = source_ + ": at " + path() + ": the member \"" + member->first + "\" is given twice";
+    Member member{0, 0, Value{}};
+    if (!store_name(name, member)) return false;
+    open_.back().current = members_.size();
+    members_.push_back(member);
+    return true;
+  }
+  bool end_object() {
+    const Frame frame = open_.back();
+    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(frame.start);
+    std::stable_sort(first, members_.end(),
+                     [this](const Member& a, const Member& b) { return name(a) < name(b); });
+    const auto twice = std::adjacent_find(first, members_.end(),
+                                          [this](const Member& a, const Member& b) { return name(a) == name(b); });
+    if (twice != members_.end()) {
+      open_.pop_back();
+      error_ = source_ + ": at " + path() + ": the member \"" + std::string(name(*twice)) + "\" is given twice";
       return false;
     }
-    slot_ = &member->second;
+    Value value;
+    value.kind = Kind::object;
+    value.count = static_cast<std::uint32_t>(members_.size() - frame.start);
+    value.offset = document_.members_.size();
+    document_.members_.insert(document_.members_.end(), first, members_.end());
+    members_.resize(frame.start);
+    open_.pop_back();
+    return complete(value);
+  }
+
+  bool start_array(std::size_t) {
+    open_.push_back({Kind::array, elements_.size(), 0});
     return true;
+  }
+  bool end_array() {
+    const Frame frame = open_.back();
+    const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(frame.start);
+    Value value;
+    value.kind = Kind::array;
+    value.count = static_cast<std::uint32_t>(elements_.size() - frame.start);
+    value.offset = document_.elements_.size();
+    document_.elements_.insert(document_.elements_.end(), first, elements_.end());
+    elements_.resize(frame.start);
+    open_.pop_back();
+    return complete(value);
   }
 
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
-    std::string reason = error.what();
-    if (const auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
     constexpr int kNumberOverflow = 406;
     if (error.id == kNumberOverflow) {  // named where the number begins
       error_ = place(text_, position + 1 - token.size(), source_) + ": the number " + token + " is too large";
-    } else {
-      error_ = place(text_, position, source_) + ": not valid JSON: " + reason;
+      return false;
     }
+    std::string reason = error.what();
+    if (const auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    error_ = place(text_, position, source_) + ": not valid JSON: " + reason;
     return false;
   }
 
@@ -80,66 +140,106 @@ class DocumentBuilder {
 
  private:
   struct Frame {
-    json* container;
-    const std::string* member_name;  // the object member being read
+    Kind kind;
+    std::size_t start;    // the first of its members or elements on the stack
+    std::size_t current;  // an object's member being read
   };
 
-  // Puts a value where the next one goes: the root, the member just named,
-  // or the end of the open array.
-  json& place_value(json&& value) {
-    if (open_.empty()) return root_ = std::move(value);
-    json& container = *open_.back().container;
-    if (container.is_array()) {
-      container.get_ref<json::array_t&>().push_back(std::move(value));
-      return container.get_ref<json::array_t&>().back();
+  std::string_view name(const Member& member) const {
+    return std::string_view(document_.texts_).substr(member.name_offset, member.name_size);
+  }
+
+  // Texts are counted in 32 bits: a model of 4 GiB of text is refused.
+  bool store_text(const std::string& text, std::uint64_t& offset, std::uint32_t& size) {
+    if (document_.texts_.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      error_ = source_ + ": the model holds more than 4 GiB of text";
+      return false;
     }
-    return *slot_ = std::move(value);
-  }
-
-  bool add(json&& value) {
-    place_value(std::move(value));
+    offset = document_.texts_.size();
+    size = static_cast<std::uint32_t>(text.size());
+    document_.texts_ += text;
     return true;
   }
 
-  bool open(json::value_t kind) {
-    json& container = place_value(json(kind));
-    open_.push_back({&container, nullptr});
+  // Member names repeat on every object ("ItemStyleStringDyn", ...): the
+  // first few thousand distinct ones are stored once and shared.
+  bool store_name(const std::string& name, Member& member) {
+    constexpr std::size_t kSharedNames = 4096;
+    if (const auto shared = names_.find(name); shared != names_.end()) {
+      member.name_offset = shared->second;
+      member.name_size = static_cast<std::uint32_t>(name.size());
+      return true;
+    }
+    std::uint64_t offset = 0;
+    if (!store_text(name, offset, member.name_size)) return false;
+    member.name_offset = static_cast<std::uint32_t>(offset);
+    if (names_.size() < kSharedNames) names_.emplace(name, member.name_offset);
     return true;
   }
 
-  bool close() {
-    open_.pop_back();
+  // A finished value goes to the member just named, the open array or the root.
+  bool complete(const Value& value) {
+    if (open_.empty()) {
+      document_.root_ = value;
+    } else if (open_.back().kind == Kind::object) {
+      members_[open_.back().current].value = value;
+    } else {
+      elements_.push_back(value);
+    }
     return true;
   }
 
-  // The JSON path of the member being read, for a message.
+  // The JSON path of the value being read, for a message.
   std::string path() const {
     std::string out;
     for (const Frame& frame : open_) {
-      if (frame.container->is_array()) {
-        out += "/" + std::to_string(frame.container->size() - 1);
-      } else if (frame.member_name && &frame != &open_.back()) {
-        out += "/" + pointer_escaped(*frame.member_name);
+      if (frame.kind == Kind::array) {
+        out += "/" + std::to_string(elements_.size() - frame.start);
+      } else {
+        out += "/" + pointer_escaped(name(members_[frame.current]));
       }
     }
     return out.empty() ? "/" : out;
   }
 
-  json& root_;
+  JsonDocument& document_;
   std::string_view text_;
   const std::string& source_;
   std::vector<Frame> open_;
-  json* slot_ = nullptr;
+  std::vector<Member> members_;  // of the open objects
+  std::vector<Value> elements_;  // of the open arrays
+  std::unordered_map<std::string, std::uint32_t> names_;
   std::string error_;
 };
 
-}  // namespace
+JsonDocument::Range<Member> JsonDocument::members(const Value& object) const {
+  const Member* first = members_.data() + object.offset;
+  return {first, first + object.count};
+}
 
-json parse_document(std::string_view text, const std::string& source) {
-  json document;
+JsonDocument::Range<Value> JsonDocument::elements(const Value& array) const {
+  const Value* first = elements_.data() + array.offset;
+  return {first, first + array.count};
+}
+
+const Value* JsonDocument::find(const Value& object, std::string_view wanted) const {
+  const Range<Member> all = members(object);
+  const Member* found = std::lower_bound(all.begin(), all.end(), wanted,
+                                         [this](const Member& member, std::string_view n) { return name(member) < n; });
+  return found != all.end() && name(*found) == wanted ? &found->value : nullptr;
+}
+
+JsonDocument parse_document(std::string_view text, const std::string& source) {
+  JsonDocument document;
   DocumentBuilder builder(document, text, source);
   if (!json::sax_parse(text.begin(), text.end(), &builder)) throw ModelError(builder.error());
   return document;
+}
+
+std::string pointer_escaped(std::string_view name) {
+  std::string out;
+  for (char c : name) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  return out;
 }
 
 }  // namespace zop::json_host

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+
 #include "hosts/json/json_document.hpp"
 #include "hosts/json/json_tree.hpp"
 #include "hosts/json/utf8_text.hpp"
@@ -10,26 +13,32 @@ namespace zop::json_host {
 namespace {
 
 using nlohmann::json;
+using Kind = JsonDocument::Kind;
+using Value = JsonDocument::Value;
 
 // Property values nest (HeaderItem, FooterItem); deeper nesting is no model.
 constexpr int kMaxObjectDepth = 16;
 
 class ModelReader {
  public:
-  ModelReader(const json& document, std::string source)
-      : document_(document), source_(std::move(source)), log_(std::make_shared<StyleIdLog>()) {}
+  ModelReader(DocumentRef document, std::string source)
+      : model_document_(std::move(document)),
+        json_(model_document_->json()),
+        document_(json_.root()),
+        source_(std::move(source)) {}
 
   JsonModel read() {
-    require_kind(document_, json::value_t::object, "", "the model must be a JSON object");
+    require_kind(document_, Kind::object, "", "the model must be a JSON object");
     allow_only(document_, "", {"menuName", "full", "fullItemNo", "styles", "menus", "tree"});
     JsonModel model;
     model.menu_name = text(member(document_, "", "menuName"), "/menuName");
+    model_document_->set_menu_name(model.menu_name);
     model.full = static_cast<std::uint8_t>(optional_integer("full", 0, 255));
     model.full_item_no = static_cast<std::int16_t>(optional_integer("fullItemNo", INT16_MIN, INT16_MAX));
-    model.styles = collection("styles", model.menu_name, false);
-    model.menus = collection("menus", model.menu_name, true);
+    model.styles = collection("styles", false);
+    model.menus = collection("menus", true);
     model.nodes = tree(member(document_, "", "tree"));
-    model.style_ids = log_;
+    model.document = model_document_;
     return model;
   }
 
@@ -38,39 +47,40 @@ class ModelReader {
     throw ModelError(source_ + ": at " + (path.empty() ? "/" : path) + ": " + what);
   }
 
-  void require_kind(const json& value, json::value_t kind, const std::string& path, const std::string& what) const {
-    if (value.type() != kind) fail(path, what);
+  void require_kind(const Value& value, Kind kind, const std::string& path, const std::string& what) const {
+    if (value.kind != kind) fail(path, what);
   }
 
-  void allow_only(const json& object, const std::string& path, std::initializer_list<const char*> names) const {
-    for (const auto& [name, value] : object.items()) {
-      bool known = false;
-      for (const char* allowed : names) known = known || name == allowed;
-      if (!known) fail(path, "unknown member \"" + name + "\"");
+  void allow_only(const Value& object, const std::string& path, std::initializer_list<std::string_view> names) const {
+    for (const auto& member : json_.members(object)) {
+      const std::string_view name = json_.name(member);
+      if (std::find(names.begin(), names.end(), name) == names.end()) {
+        fail(path, "unknown member \"" + std::string(name) + "\"");
+      }
     }
   }
 
-  const json& member(const json& object, const std::string& path, const char* name) const {
-    const auto found = object.find(name);
-    if (found == object.end()) fail(path, std::string("\"") + name + "\" is missing");
+  const Value& member(const Value& object, const std::string& path, const char* name) const {
+    const Value* found = json_.find(object, name);
+    if (!found) fail(path, std::string("\"") + name + "\" is missing");
     return *found;
   }
 
-  Text text(const json& value, const std::string& path) const {
-    require_kind(value, json::value_t::string, path, "must be a text");
-    return utf8_to_text(value.get_ref<const std::string&>());
+  Text text(const Value& value, const std::string& path) const {
+    require_kind(value, Kind::text, path, "must be a text");
+    return utf8_to_text(json_.text(value));
   }
 
   std::int64_t optional_integer(const char* name, std::int64_t low, std::int64_t high) const {
-    const auto found = document_.find(name);
-    if (found == document_.end()) return 0;
+    const Value* found = json_.find(document_, name);
+    if (!found) return 0;
     const std::string path = std::string("/") + name;
-    if (!found->is_number_integer()) fail(path, "must be a whole number");
-    const bool in_range = found->is_number_unsigned()
-                              ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
-                              : found->get<std::int64_t>() >= low && found->get<std::int64_t>() <= high;
+    if (found->kind != Kind::integer && found->kind != Kind::unsigned_integer) fail(path, "must be a whole number");
+    const bool in_range = found->kind == Kind::unsigned_integer
+                              ? found->unsigned_integer <= static_cast<std::uint64_t>(high)
+                              : found->integer >= low && found->integer <= high;
     if (!in_range) fail(path, range(low, high));
-    return found->get<std::int64_t>();
+    return found->integer;
   }
 
   static std::string range(std::int64_t low, std::int64_t high) {
@@ -79,69 +89,47 @@ class ModelReader {
 
   // "styles" or "menus": objects by name. A menu object may compose its
   // DynamicJS from "settings".
-  ObjectRef collection(const char* name, const Text& menu_name, bool menu_objects) {
+  ObjectRef collection(const char* name, bool menu_objects) {
     const std::string path = std::string("/") + name;
-    const json& entries = member(document_, "", name);
-    require_kind(entries, json::value_t::object, path, "must be an object of objects by name");
-    std::map<Text, ObjectRef> items;
-    for (const auto& [key, value] : entries.items()) {
-      const std::string entry_path = path + "/" + pointer_escaped(key);
-      require_kind(value, json::value_t::object, entry_path, "must be an object");
-      Properties properties = object_properties(value, entry_path, key, 0);
-      const Text key_text = utf8_to_text(key);
-      if (menu_objects && !properties.count(u"DynamicJS") && properties.count(u"settings")) {
-        if (!properties.at(u"settings").holds<Text>()) fail(entry_path + "/settings", "must be a text");
-        items[key_text] = std::make_shared<ComposingMenuObject>(key, key_text, menu_name, std::move(properties), log_);
-      } else {
-        items[key_text] = std::make_shared<JsonObject>(key, std::move(properties), log_);
+    const Value& entries = member(document_, "", name);
+    require_kind(entries, Kind::object, path, "must be an object of objects by name");
+    for (const auto& entry : json_.members(entries)) {
+      const Value& value = entry.value;
+      const auto entry_path = [&] { return path + "/" + pointer_escaped(json_.name(entry)); };
+      if (value.kind != Kind::object) fail(entry_path(), "must be an object");
+      check_properties(value, entry_path, 0);
+      const Value* settings = json_.find(value, "settings");
+      if (menu_objects && !json_.find(value, "DynamicJS") && settings && settings->kind != Kind::text) {
+        fail(entry_path() + "/settings", "must be a text");
       }
     }
-    return std::make_shared<JsonCollection>(name, std::move(items));
+    return std::make_shared<JsonCollection>(model_document_, entries, name, menu_objects);
   }
 
-  Properties object_properties(const json& object, const std::string& path, const std::string& label, int depth) {
-    if (depth > kMaxObjectDepth) fail(path, "objects nest too deeply");
-    Properties properties;
-    for (const auto& [name, value] : object.items()) {
-      properties[utf8_to_text(name)] = property_value(value, path + "/" + pointer_escaped(name), label + "." + name, depth);
+  // Paths are made only for a message: most objects have none to give.
+  void check_properties(const Value& object, const std::function<std::string()>& path, int depth) const {
+    if (depth > kMaxObjectDepth) fail(path(), "objects nest too deeply");
+    for (const auto& member : json_.members(object)) {
+      const auto member_path = [&] { return path() + "/" + pointer_escaped(json_.name(member)); };
+      if (member.value.kind == Kind::array) {
+        fail(member_path(), "a property value must be a text, number, true, false, null or an object");
+      }
+      if (member.value.kind == Kind::object) check_properties(member.value, member_path, depth + 1);
     }
-    return properties;
-  }
-
-  Variant property_value(const json& value, const std::string& path, const std::string& label, int depth) {
-    switch (value.type()) {
-      case json::value_t::null: return Variant();
-      case json::value_t::boolean: return Variant(value.get<bool>());
-      case json::value_t::string: return Variant(utf8_to_text(value.get_ref<const std::string&>()));
-      case json::value_t::number_integer:
-      case json::value_t::number_unsigned: return integer_value(value);
-      case json::value_t::number_float: return Variant(value.get<double>());
-      case json::value_t::object:
-        return Variant(ObjectRef(std::make_shared<JsonObject>(label, object_properties(value, path, label, depth + 1), log_)));
-      default: fail(path, "a property value must be a text, number, true, false, null or an object");
-    }
-  }
-
-  static Variant integer_value(const json& value) {
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                   : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX) {
-      return Variant(static_cast<std::int32_t>(value.get<std::int64_t>()));
-    }
-    return Variant(value.get<double>());
   }
 
   // The tree, built without recursion: the stack holds the nodes still to be
   // added. A node's JSON path is rebuilt only for a message, since keeping
   // one per node would cost memory by the square of the tree's depth.
-  std::shared_ptr<JsonTree> tree(const json& root) {
-    auto tree = JsonTree::create();
+  std::shared_ptr<JsonTree> tree(const Value& root) {
+    auto tree = JsonTree::create(model_document_);
     struct Pending {
-      const json* node;
+      const Value* node;
       std::optional<std::size_t> parent;
       std::size_t position;
     };
     std::vector<Pending> pending{{&root, std::nullopt, 0}};
-    std::vector<std::pair<std::size_t, const json*>> designations;
+    std::vector<std::pair<std::size_t, const Value*>> designations;
     while (!pending.empty()) {
       const Pending next = pending.back();
       pending.pop_back();
@@ -149,36 +137,41 @@ class ModelReader {
         return next.parent ? node_path(*tree, *next.parent) + "/children/" + std::to_string(next.position)
                            : std::string("/tree");
       };
-      const std::size_t index = add_node(*tree, *next.node, next.parent, path);
-      if (const auto designated = next.node->find("designatedChild"); designated != next.node->end()) {
-        designations.emplace_back(index, &*designated);
-      }
-      if (const auto children = next.node->find("children"); children != next.node->end()) {
-        if (!children->is_array()) fail(path() + "/children", "must be an array of nodes");
-        for (std::size_t i = children->size(); i-- > 0;) pending.push_back({&(*children)[i], index, i});
-      }
+      const std::string_view key = node_key(*tree, *next.node, next.parent.has_value(), path);
+      const Value* children = json_.find(*next.node, "children");
+      if (children && children->kind != Kind::array) fail(path() + "/children", "must be an array of nodes");
+      const std::size_t count = children ? json_.elements(*children).size() : 0;
+      const std::size_t index = tree->add(key, next.parent, next.position, count);
+      if (const Value* designated = json_.find(*next.node, "designatedChild")) designations.emplace_back(index, designated);
+      for (std::size_t i = count; i-- > 0;) pending.push_back({json_.elements(*children).begin() + i, index, i});
     }
     for (const auto& [index, designated] : designations) {
-      const auto target = designated->is_string() ? tree->find(utf8_to_text(designated->get_ref<const std::string&>()))
-                                                  : std::nullopt;
+      const auto target = designated->kind == Kind::text ? tree->find(json_.text(*designated)) : std::nullopt;
       if (!target) fail(node_path(*tree, index) + "/designatedChild", "must be the key of a node of the tree");
       tree->designate(index, *target);
     }
     return tree;
   }
 
+  // The key of a node still to be added, checked with the node's members.
   template <typename PathOf>
-  std::size_t add_node(JsonTree& tree, const json& node, std::optional<std::size_t> parent, const PathOf& path) {
-    if (!node.is_object()) fail(path(), "a node must be an object");
-    for (const auto& [name, value] : node.items()) {
-      if (name != "key" && name != "children" && name != "designatedChild") fail(path(), "unknown member \"" + name + "\"");
+  std::string_view node_key(const JsonTree& tree, const Value& node, bool below_root, const PathOf& path) const {
+    if (node.kind != Kind::object) fail(path(), "a node must be an object");
+    for (const auto& member : json_.members(node)) {
+      const std::string_view name = json_.name(member);
+      if (name != "key" && name != "children" && name != "designatedChild") {
+        fail(path(), "unknown member \"" + std::string(name) + "\"");
+      }
     }
-    const auto key = node.find("key");
-    if (key == node.end()) fail(path(), "a node needs a \"key\"");
-    if (!key->is_string()) fail(path() + "/key", "must be a text");
-    Text key_text = utf8_to_text(key->get_ref<const std::string&>());
-    if (tree.find(key_text)) fail(path() + "/key", "the key \"" + key->get<std::string>() + "\" is used by another node");
-    return tree.add(std::move(key_text), parent);
+    const Value* key = json_.find(node, "key");
+    if (!key) fail(path(), "a node needs a \"key\"");
+    if (key->kind != Kind::text) fail(path() + "/key", "must be a text");
+    const std::string_view text = json_.text(*key);
+    if (tree.find(text)) fail(path() + "/key", "the key \"" + std::string(text) + "\" is used by another node");
+    if (below_root && text == "M0") {
+      fail(path() + "/key", "only the root can have the key \"M0\": a tree with it below the root leaves the rest out");
+    }
+    return text;
   }
 
   // The JSON path of a node added before, rebuilt from the tree so that the
@@ -191,32 +184,31 @@ class ModelReader {
     return path;
   }
 
-  static std::string pointer_escaped(const std::string& name) {
-    std::string out;
-    for (char c : name) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-  }
 
-  const json& document_;
+  DocumentRef model_document_;
+  const JsonDocument& json_;
+  const Value& document_;
   std::string source_;
-  std::shared_ptr<StyleIdLog> log_;
 };
 
 }  // namespace
 
 JsonModel parse_model(std::string_view json_text, const std::string& source) {
-  const json document = parse_document(json_text, source);
-  return ModelReader(document, source).read();
+  return ModelReader(std::make_shared<ModelDocument>(parse_document(json_text, source)), source).read();
 }
 
+// Written entry by entry: a JSON object by label, two spaces of indent.
 std::string style_ids_json(const StyleIdLog& log) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  if (log.entries().empty()) return "{}\n";
+  std::string out = "{";
   for (const auto& [label, value] : log.entries()) {
-    if (value.holds<std::int16_t>()) out[label] = value.get<std::int16_t>();
-    else if (value.holds<std::int32_t>()) out[label] = value.get<std::int32_t>();
-    else out[label] = text_to_utf8(to_text(value));
+    out += out.size() == 1 ? "\n  " : ",\n  ";
+    out += json(label).dump() + ": ";
+    if (value.holds<std::int16_t>()) out += std::to_string(value.get<std::int16_t>());
+    else if (value.holds<std::int32_t>()) out += std::to_string(value.get<std::int32_t>());
+    else out += json(text_to_utf8(to_text(value))).dump();
   }
-  return out.dump(2) + "\n";
+  return out + "\n}\n";
 }
 
 }  // namespace zop::json_host

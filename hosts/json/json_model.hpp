@@ -19,7 +19,7 @@ class ModelError : public std::runtime_error {
 };
 
 // The host menu model of one file: what the builder application hands to the
-// generator.
+// generator. Its objects read the one parsed document, `document`.
 struct JsonModel {
   Text menu_name;
   std::uint8_t full = 0;
@@ -27,7 +27,7 @@ struct JsonModel {
   ObjectRef styles;
   ObjectRef menus;
   std::shared_ptr<NodeCollection> nodes;
-  std::shared_ptr<StyleIdLog> style_ids;
+  DocumentRef document;
 };
 
 // Reads a model from the UTF-8 JSON text of `source` (a file name for messages).

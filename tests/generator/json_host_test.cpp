@@ -123,8 +123,9 @@ TEST(StyleIdLog, ListsEveryWriteWithItsLatestValue) {
              "DynamicJSscript1": "", "DynamicJSscript2": ""},
       "I2": {"ItemStyleStringDyn": "y", "StyleID": 4}})~",
       R"({"key": "M0", "children": [{"key": "I1"}, {"key": "I2"}]})"), "model.json");
+  model.document->keep_style_id_log();
   EXPECT_THROW(generate(model), AutomationError);  // I2 has no DynamicJS
-  EXPECT_EQ(style_ids_json(*model.style_ids), "{\n  \"M0.HeaderItem\": 4,\n  \"M0\": 1,\n  \"I1\": 10,\n  \"I2\": 11\n}\n");
+  EXPECT_EQ(style_ids_json(*model.document->style_ids()), "{\n  \"M0.HeaderItem\": 4,\n  \"M0\": 1,\n  \"I1\": 10,\n  \"I2\": 11\n}\n");
 }
 
 TEST(Collections, MissingKeysAndPropertiesNameWhatIsMissing) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/messages.hpp"
 #include "hosts/json/utf8_text.hpp"
 #include "tests/generator/generator_test_support.hpp"
 
@@ -189,6 +190,21 @@ TEST_F(Command, AboutPrintsTheDialogsTexts) {
   const Outcome not_utf8 = run("about --build-no \"$(printf '\\377')\"");
   EXPECT_EQ(not_utf8.status, 2);
   EXPECT_NE(not_utf8.err.find("--build-no"), std::string::npos);
+}
+
+TEST(Messages, ControlCharactersAndInvalidBytesAreEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain \"text\" \\ stays", "plain \"text\" \\ stays"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC", "caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {std::string("\x1B[2J\x07\x7F", 6) + std::string(1, '\0'), "\\x1B[2J\\x07\\x7F\\x00"},
+      {"\xC2\x85\xC2\x9B\xC2\xA0", "\\u0085\\u009B\xC2\xA0"},  // C1 controls; no-break space stays
+      {"\xFF\xFEok", "\\xFF\\xFEok"},
+      {"cut \xE2\x82", "cut \\xE2\\x82"},
+      {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+      {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+  };
+  for (const auto& [message, printed] : cases) EXPECT_EQ(cli::printable(message), printed) << message;
 }
 
 TEST_F(Command, FifosAndDevicesAreWrittenThroughNotReplaced) {

@@ -97,32 +97,14 @@ class DocumentBuilder {
       error_ = source_ + ": at " + path() + ": the member \"" + std::string(name(*twice)) + "\" is given twice";
       return false;
     }
-    Value value;
-    value.kind = Kind::object;
-    value.count = static_cast<std::uint32_t>(members_.size() - frame.start);
-    value.offset = document_.members_.size();
-    document_.members_.insert(document_.members_.end(), first, members_.end());
-    members_.resize(frame.start);
-    open_.pop_back();
-    return complete(value);
+    return close(Kind::object, members_, document_.members_);
   }
 
   bool start_array(std::size_t) {
     open_.push_back({Kind::array, elements_.size(), 0});
     return true;
   }
-  bool end_array() {
-    const Frame frame = open_.back();
-    const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(frame.start);
-    Value value;
-    value.kind = Kind::array;
-    value.count = static_cast<std::uint32_t>(elements_.size() - frame.start);
-    value.offset = document_.elements_.size();
-    document_.elements_.insert(document_.elements_.end(), first, elements_.end());
-    elements_.resize(frame.start);
-    open_.pop_back();
-    return complete(value);
-  }
+  bool end_array() { return close(Kind::array, elements_, document_.elements_); }
 
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
     constexpr int kNumberOverflow = 406;
@@ -175,6 +157,21 @@ class DocumentBuilder {
     member.name_offset = static_cast<std::uint32_t>(offset);
     if (names_.size() < kSharedNames) names_.emplace(name, member.name_offset);
     return true;
+  }
+
+  // Moves the members or elements of the innermost open container, waiting
+  // on `pending`, to their place in `stored`, and completes the container.
+  template <typename Part>
+  bool close(Kind kind, std::vector<Part>& pending, std::vector<Part>& stored) {
+    const std::size_t start = open_.back().start;
+    Value value;
+    value.kind = kind;
+    value.count = static_cast<std::uint32_t>(pending.size() - start);
+    value.offset = stored.size();
+    stored.insert(stored.end(), pending.begin() + static_cast<std::ptrdiff_t>(start), pending.end());
+    pending.resize(start);
+    open_.pop_back();
+    return complete(value);
   }
 
   // A finished value goes to the member just named, the open array or the root.

@@ -20,6 +20,6 @@ ensure_packages() {
 # What the portable build needs: compiler, CMake, the libraries and Node.js
 # (the runtime library is built by a Node script).
 ensure_build_packages() {
-  ensure_packages g++ cmake make nlohmann-json3-dev libcli11-dev libutfcpp-dev libgtest-dev libbenchmark-dev
+  ensure_packages g++ cmake make nlohmann-json3-dev libcli11-dev libutfcpp-dev libgtest-dev
   command -v node >/dev/null || ensure_packages nodejs
 }

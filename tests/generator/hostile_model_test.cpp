@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/json/utf8_text.hpp"
+#include "tests/generator/model_text.hpp"
 
 namespace zop::testing {
 namespace {
@@ -72,18 +73,10 @@ class HostileModel : public ::testing::Test {
   fs::path dir_;
 };
 
-const std::string kStyles = R"({
-  "Main Items Style": {"ItemStyleStringDyn": "mi"}, "Sub Items Style": {"ItemStyleStringDyn": "si"},
-  "Sub Items Style+": {"ItemStyleStringDyn": "sip"},
-  "Main Group Style": {"GroupStyleStringDyn": "g1", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style": {"GroupStyleStringDyn": "g2", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style+": {"GroupStyleStringDyn": "g3", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}}})";
-
 const std::string kRoot = R"~("M0": {"GroupStyleStringDyn": "g1", "HeaderShow": false, "FooterShow": false, "DynamicJS": "new Menu()"})~";
 
 std::string menu_model(const std::string& menus, const std::string& tree, const std::string& menu_name = "m") {
-  return R"({"menuName": ")" + menu_name + R"(", "styles": )" + kStyles + R"(, "menus": {)" + menus +
-         R"(}, "tree": )" + tree + "}";
+  return model_text("{" + menus + "}", tree, menu_name);
 }
 
 std::string item(const std::string& key, const std::string& dynamic_js) {
@@ -107,6 +100,98 @@ TEST_F(HostileModel, HalfASurrogatePairIsWrittenAsTheReplacementCharacterWithAWa
   EXPECT_EQ(previewed.status, 0) << previewed.err;
   EXPECT_EQ(previewed.err, warning);
   EXPECT_NE(contents(dir_ / "page.html").find("its\xEF\xBF\xBD,"), std::string::npos);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+std::string tree_with(const std::string& children) {
+  return R"({"key": "M0", "designatedChild": "I1", "children": [)" + children + "]}";
+}
+
+// A root group and an item I1 under it, the representative item.
+std::string model_with(const std::string& root_members, const std::string& item_dynamic_js,
+                       const std::string& more_menus = "", const std::string& more_children = "") {
+  return menu_model(R"~("M0": {"GroupStyleStringDyn": "g1", "DynamicJS": "new Menu()", )~" + root_members + "}, " +
+                        item("I1", item_dynamic_js) + more_menus,
+                    tree_with(R"({"key": "I1"})" + more_children));
+}
+
+TEST_F(HostileModel, GenerationErrorsNameTheNodeAndTheProperty) {
+  const std::string shown = R"("HeaderShow": false, "FooterShow": false)";
+  const std::string item_js = R"~(.newItem(\"style=m_main_item_style;text0=a\"))~";
+  const std::string group_g1 = R"~(, "G1": {"GroupStyleStringDyn": "g2", "DynamicJS": ".newGroup()", )~";
+  std::string many_children;
+  for (int i = 2; i <= 32768; ++i) many_children += R"(, {"key": "I)" + std::to_string(i) + R"("})";
+  const struct {
+    std::string model;
+    std::string error;
+  } cases[] = {
+      {model_with(shown, item_js, group_g1 + R"("HeaderShow": "yes", "FooterShow": false})", R"(, {"key": "G1"})"),
+       "error 13: Type mismatch: the \"HeaderShow\" of \"G1\" must be true, false, null or a number"},
+      {model_with(R"("HeaderShow": true, "HeaderItem": 5, "FooterShow": false)", item_js),
+       "error 424: Object required: the \"HeaderItem\" of \"M0\" must be an object"},
+      {model_with(shown, item_js, group_g1 + R"("HeaderShow": false, "FooterShow": true, "FooterItem": {"x": 1}})",
+                  R"(, {"key": "G1"})"),
+       "error 438: Object doesn't support this property or method: "
+       "\"G1.FooterItem\" has no property \"ItemStyleStringDyn\""},
+      {replaced(model_with(shown, item_js), R"("ItemStyleStringDyn": "mi", "DynamicJS")",
+                R"("ItemStyleStringDyn": {"a": 1}, "DynamicJS")"),
+       "error 438: Object doesn't support this property or method: "
+       "the \"ItemStyleStringDyn\" of \"I1\" is an object where a text is needed"},
+      {model_with(shown, item_js, "", R"(, {"key": "I2"})"),
+       "error 5: Invalid procedure call or argument: no entry \"I2\" in \"menus\""},
+      {model_with(shown, ".newItem(style=x)"),
+       "error 5: Invalid procedure call or argument: the representative item \"I1\" has no \";\" in its DynamicJS"},
+      {model_with(shown, ".newItem(x;y)"),
+       "error 9: Subscript out of range: the representative item \"I1\" has no \"=\" before the first \";\" "
+       "of its DynamicJS"},
+      {model_with(shown, "=" + std::string(32767, 'a') + ";"),
+       "error 6: Overflow: the representative item \"I1\" has its DynamicJS's first \";\" past character 32767"},
+      {model_with(shown, item_js, "", many_children),
+       "error 6: Overflow: node \"M0\" has 32768 children; at most 32767 can be walked"},
+      {menu_model(kRoot, R"({"key": "X0", "children": [{"key": "I1"}]})"),
+       "error 5: Invalid procedure call or argument: no node \"M0\" in the tree"},
+  };
+  for (const auto& c : cases) {
+    const Finished result = zopdrupal({"generate", model(c.model).string()});
+    EXPECT_EQ(result.status, 1) << c.error;
+    EXPECT_EQ(result.err, "zopdrupal: " + c.error + "\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(HostileModel, MalformedFilesAreModelErrorsNamingThePlace) {
+  const struct {
+    std::string model;
+    std::string message;
+  } cases[] = {
+      {model_with(R"("HeaderShow": false, "FooterShow": false, "x": [1e400])", ".newItem()"),
+       ":6:263: the number 1e400 is too large"},
+      {model_with(R"("HeaderShow": false, "FooterShow": false, "HeaderShow": true)", ".newItem()"),
+       ": at /menus/M0: the member \"HeaderShow\" is given twice"},
+      {menu_model(kRoot, R"({"key": "G0", "children": [{"key": "I1"}, {"key": "G1", "children": [{"key": "M0"}]}]})"),
+       ": at /tree/children/1/children/0/key: only the root can have the key \"M0\""},
+  };
+  for (const auto& c : cases) {
+    const Finished result = zopdrupal({"generate", model(c.model).string()});
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.err.rfind("zopdrupal: " + (dir_ / "model.json").string() + c.message, 0), 0u) << "[" << result.err << "]";
+  }
+}
+
+// Objects that compose their DynamicJS share the one menu name: 2,000 of
+// them under a name of 400,000 characters once took gigabytes.
+TEST_F(HostileModel, AVeryLongMenuNameIsKeptOnce) {
+  std::string menus = kRoot + "," + item("I1", ".newItem()");
+  for (int i = 2; i <= 2000; ++i) {
+    menus += R"(, "I)" + std::to_string(i) + R"(": {"ItemStyleStringDyn": "mi", "settings": "text0=x"})";
+  }
+  const std::string text = menu_model(menus, R"({"key": "M0", "children": [{"key": "I1"}]})", std::string(400000, 'n'));
+  const Finished result = zopdrupal({"generate", model(text).string(), "--output", (dir_ / "out.js").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_LT(result.max_rss_kib, 512 * 1024);  // every object with its own copy: more than 1.6 GB
 }
 
 TEST(Utf8Output, EachUnpairedSurrogateBecomesOneReplacementCharacter) {

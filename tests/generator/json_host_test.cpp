@@ -4,20 +4,12 @@
 
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
+#include "tests/generator/model_text.hpp"
 
 namespace zop::json_host {
 namespace {
 
-const std::string kStyles = R"({
-  "Main Items Style": {"ItemStyleStringDyn": "mi"}, "Sub Items Style": {"ItemStyleStringDyn": "si"},
-  "Sub Items Style+": {"ItemStyleStringDyn": "sip"},
-  "Main Group Style": {"GroupStyleStringDyn": "g1", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style": {"GroupStyleStringDyn": "g2", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}},
-  "Sub Groups Style+": {"GroupStyleStringDyn": "g3", "HeaderItem": {"ItemStyleStringDyn": "h"}, "FooterItem": {"ItemStyleStringDyn": "f"}}})";
-
-std::string model_text(const std::string& menus, const std::string& tree) {
-  return R"({"menuName": "m", "styles": )" + kStyles + R"(, "menus": )" + menus + R"(, "tree": )" + tree + "}";
-}
+using testing::model_text;
 
 std::string error_of(const std::string& text) {
   try {

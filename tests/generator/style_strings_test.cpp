@@ -24,7 +24,8 @@ template <typename Search>
 std::string outcome(Search search) {
   try {
     const Variant number = search();
-    return (number.holds<std::int16_t>() ? "i2:" : "i4:") + std::string(to_text(number).begin(), to_text(number).end());
+    const Text digits = to_text(number);
+    return (number.holds<std::int16_t>() ? "i2:" : "i4:") + std::string(digits.begin(), digits.end());
   } catch (const AutomationError& error) {
     return "error " + std::to_string(error.number());
   }

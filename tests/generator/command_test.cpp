@@ -237,6 +237,9 @@ TEST_F(Command, ASymlinkIsFollowedAndAReplacedFileKeepsItsMode) {
   const std::string script = run("generate " + model).out;
   write_file(file("real.js"), "previous");
   fs::permissions(file("real.js"), fs::perms(0640));
+  // Root replacing a file of another user (a site's files) leaves it theirs.
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(file("real.js").c_str(), 65534, 65534), 0);
   fs::create_directory(file("links"));
   fs::create_symlink("../real.js", file("links/relative"));
   fs::create_symlink("links/relative", file("chain"));
@@ -245,6 +248,9 @@ TEST_F(Command, ASymlinkIsFollowedAndAReplacedFileKeepsItsMode) {
   EXPECT_EQ(run("generate " + model + " --output chain").status, 0);
   EXPECT_EQ(read_file(file("real.js")), script);
   EXPECT_EQ(fs::status(file("real.js")).permissions(), fs::perms(0640));
+  struct stat replaced {};
+  ASSERT_EQ(::stat(file("real.js").c_str(), &replaced), 0);
+  if (root) EXPECT_EQ(replaced.st_uid, 65534u);
   EXPECT_TRUE(fs::is_symlink(file("chain")) && fs::is_symlink(file("links/relative")));
 
   EXPECT_EQ(run("generate " + model + " --output dangling").status, 0);

@@ -8,6 +8,7 @@
 #include "about/about_texts.hpp"
 #include "cli/commands.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/messages.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::cli {
@@ -46,7 +47,7 @@ void add_about_command(CLI::App& app, int& exit_status) {
       std::cout << text_to_utf8(about_rows(utf8_to_text(*build_no)));
       exit_status = kSuccess;
     } catch (const std::invalid_argument& error) {
-      std::cerr << "zopdrupal: --build-no: " << error.what() << "\n";
+      report_error(std::string("--build-no: ") + error.what());
       exit_status = kUnusable;
     }
   });

@@ -2,26 +2,14 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
-#include "cli/output_file.hpp"
 #include "generator/zopDRPL.hpp"
 #include "hosts/json/json_model.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::cli {
 namespace {
-
-std::string source_name(const std::string& path) { return path == "-" ? "<standard input>" : path; }
-
-json_host::JsonModel load_model(const std::string& path) {
-  std::string bytes;
-  try {
-    bytes = read_input(path);
-  } catch (const std::runtime_error& error) {
-    throw json_host::ModelError(error.what());
-  }
-  return json_host::parse_model(bytes, source_name(path));
-}
 
 // A host text cut inside a surrogate pair leaves half of the pair in the
 // script; it is written as U+FFFD, and said so on standard error.
@@ -34,11 +22,18 @@ std::string script_as_utf8(const Text& script) {
   return text_to_utf8(script);
 }
 
+// The model of `request`; its bytes are freed once parsed, so that they do
+// not live beside the generation.
+json_host::JsonModel parse_and_release(GenerationRequest& request) {
+  const std::string json = std::move(request.model_json);
+  return json_host::parse_model(json, request.source);
+}
+
 // The generation on the model of `request`: the script text, or the error,
 // and the StyleID log when asked for. The model and the generator's state are
 // gone when it returns, before the script is converted.
-std::optional<Text> generate_text(const GenerationRequest& request, GenerationResult& result) {
-  const json_host::JsonModel model = load_model(request.model_path);
+std::optional<Text> generate_text(GenerationRequest& request, GenerationResult& result) {
+  const json_host::JsonModel model = parse_and_release(request);
   if (request.style_ids) model.document->keep_style_id_log();
   zopDRPL generator;
   generator.SetMenuName(model.menu_name);
@@ -54,23 +49,21 @@ std::optional<Text> generate_text(const GenerationRequest& request, GenerationRe
     result.error = error;
   }
   if (request.style_ids) result.style_ids_json = json_host::style_ids_json(*model.document->style_ids());
+  result.menu_name = text_to_utf8(model.menu_name);
+  result.full = request.full.value_or(model.full);
   return script;
 }
 
 }  // namespace
 
-GenerationResult run_generation(const GenerationRequest& request) {
+GenerationResult run_generation(GenerationRequest request) {
   GenerationResult result;
   if (const std::optional<Text> script = generate_text(request, result)) result.script = script_as_utf8(*script);
   return result;
 }
 
 std::string error_line(const AutomationError& error) {
-  std::string description = text_to_utf8(error.description());
-  for (char& c : description) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return "error " + std::to_string(error.number()) + ": " + description;
+  return "error " + std::to_string(error.number()) + ": " + text_to_utf8(error.description());
 }
 
 }  // namespace zop::cli

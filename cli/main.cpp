@@ -3,12 +3,18 @@
 
 #include "cli/commands.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/messages.hpp"
 #include "cli/preview_command.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{"zopdrupal: turns a Zoplex menu builder model into the script and runtime library that show the menu in a Drupal site.", "zopdrupal"};
   app.set_version_flag("--version", "zopdrupal " ZOP_VERSION_TEXT);
   app.require_subcommand(1);
+  // Set before the subcommands are added, which copy it. The message can
+  // quote any argument, so it is made printable like every other.
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return zop::cli::printable(error.what()) + "\nRun with --help for more information.\n";
+  });
   int exit_status = zop::cli::kSuccess;
   zop::cli::add_generate_command(app, exit_status);
   zop::cli::add_runtime_command(app, exit_status);

@@ -10,12 +10,19 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes `bytes` to standard output ("-" or empty path) or to the file `path`.
-// A file is written beside its final place and renamed over it, so a failure
-// leaves no half-written file and an existing one unchanged.
+// Writes `bytes` to standard output ("-" or empty path) or to `path`:
+// - a FIFO, a device or another file that is not a regular file is written
+//   directly (so /dev/null stays /dev/null);
+// - a regular file, or one that does not exist yet, is written beside its
+//   place under a short temporary name and renamed over it, so a failure
+//   leaves no half-written file and an existing one unchanged. A symbolic
+//   link is followed and the file it leads to is replaced; a replaced file
+//   keeps its permissions and, where allowed, its owner.
 void write_output(const std::string& path, std::string_view bytes);
 
-// Reads the whole of the file `path`, or standard input for "-".
-std::string read_input(const std::string& path);
+// Whether two output paths ("-" or empty for standard output) lead to the
+// same file, however they are spelt: through symbolic links, hard links,
+// "." and "..", or /dev/stdout for standard output.
+bool same_output(const std::string& a, const std::string& b);
 
 }  // namespace zop::cli

@@ -1,9 +1,9 @@
 // zopdrupal runtime [--output FILE]: the runtime library's shipped bytes.
-#include <iostream>
 #include <memory>
 
 #include "cli/commands.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/messages.hpp"
 #include "cli/output_file.hpp"
 #include "runtime_library.hpp"
 
@@ -18,7 +18,7 @@ void add_runtime_command(CLI::App& app, int& exit_status) {
       write_output(*output, runtime_library());
       exit_status = kSuccess;
     } catch (const OutputError& error) {
-      std::cerr << "zopdrupal: " << error.what() << "\n";
+      report_error(error.what());
       exit_status = kCannotWrite;
     }
   });

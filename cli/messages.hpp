@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zop::cli {
+
+// `message` made safe for a terminal: valid UTF-8 on one line. Control
+// characters (C0, DEL and C1) are written as escapes (\n, \r, \t, \x1B,
+// \u009B) and each byte that is not part of valid UTF-8 as \xNN, so that a
+// text from a model can neither move the cursor, recolour the terminal nor
+// break the line.
+std::string printable(std::string_view message);
+
+// Writes "zopdrupal: MESSAGE" on one line of standard error.
+void report_error(std::string_view message);
+
+}  // namespace zop::cli

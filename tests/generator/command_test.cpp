@@ -15,6 +15,7 @@
 #include "cli/messages.hpp"
 #include "hosts/json/utf8_text.hpp"
 #include "tests/generator/generator_test_support.hpp"
+#include "tests/generator/scratch_folder.hpp"
 
 namespace zop::testing {
 namespace {
@@ -26,15 +27,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string replaced_all(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -53,16 +45,8 @@ void expect_printable(const std::string& message) {
   }
 }
 
-class Command : public ::testing::Test {
+class Command : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zopdrupal-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs zopdrupal with `arguments` (shell words), standard input from `input`
   // through a pipe.
   Outcome run(const std::string& arguments, const std::string& input = "") {
@@ -79,8 +63,6 @@ class Command : public ::testing::Test {
   static std::string fixture(const std::string& name) {
     return std::string(ZOP_SOURCE_DIR) + "/tests/generator/fixtures/" + name;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(Command, WorkedExampleIsByteExactInEveryMode) {

@@ -14,6 +14,7 @@
 
 #include "hosts/json/utf8_text.hpp"
 #include "tests/generator/model_text.hpp"
+#include "tests/generator/scratch_folder.hpp"
 
 namespace zop::testing {
 namespace {
@@ -27,26 +28,11 @@ struct Finished {
   long max_rss_kib;
 };
 
-std::string contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-class HostileModel : public ::testing::Test {
+class HostileModel : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zopdrupal-hostile-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path model(const std::string& json) {
     const fs::path path = dir_ / "model.json";
-    std::ofstream(path, std::ios::binary) << json;
+    write_file(path, json);
     return path;
   }
 
@@ -66,11 +52,9 @@ class HostileModel : public ::testing::Test {
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), contents(out), contents(err),
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(out), read_file(err),
             usage.ru_maxrss};
   }
-
-  fs::path dir_;
 };
 
 const std::string kRoot = R"~("M0": {"GroupStyleStringDyn": "g1", "HeaderShow": false, "FooterShow": false, "DynamicJS": "new Menu()"})~";
@@ -99,7 +83,7 @@ TEST_F(HostileModel, HalfASurrogatePairIsWrittenAsTheReplacementCharacterWithAWa
   const Finished previewed = zopdrupal({"preview", model(text).string(), "--output", (dir_ / "page.html").string()});
   EXPECT_EQ(previewed.status, 0) << previewed.err;
   EXPECT_EQ(previewed.err, warning);
-  EXPECT_NE(contents(dir_ / "page.html").find("its\xEF\xBF\xBD,"), std::string::npos);
+  EXPECT_NE(read_file(dir_ / "page.html").find("its\xEF\xBF\xBD,"), std::string::npos);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {

@@ -40,11 +40,19 @@ echo "replayed ${#inputs[@]} inputs"
 record "$status"
 
 echo "== Fuzzing for $seconds s"
+# The fuzzer's progress goes to a log: its final figures are printed, and on
+# a failure the report that ends the log.
+log="$build_dir/fuzz.log"
 status=0
 "$fuzzer" -max_total_time="$seconds" -timeout=10 -dict=fuzz/model.dict -print_final_stats=1 \
-  -artifact_prefix="$build_dir/findings/" "$build_dir/corpus" "${seeds[@]}" || status=$?
+  -artifact_prefix="$build_dir/findings/" "$build_dir/corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
 record "$status"
-[ "$status" -eq 0 ] || echo "the input that failed is in $build_dir/findings/ (run $fuzzer FILE to see it again)"
+if [ "$status" -eq 0 ]; then
+  grep -E '^(Done|stat::)' "$log"
+else
+  tail -n 80 "$log"
+  echo "the input that failed is in $build_dir/findings/ (run $fuzzer FILE to see it again); the whole log is $log"
+fi
 
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -242,7 +242,7 @@ function ProduceMenu(m) {
 // that style's value vector and `e` the engine object made for it; the
 // numbers are positions in the property tables.
 function $P2(it2, it1) {
-  var g = it1 ? it2.v[9] : it2, v, st, s, e, i;
+  var g = it1 ? it2.v[9] : it2, k = it1 ? 6 : 12, v, st, s, e, i, u0, u1, m;
 
   // The style that reference `r` names in registry `R`, whose styles keep
   // their name at position `k`. A reference is a name, a style object or no
@@ -302,26 +302,29 @@ function $P2(it2, it1) {
     }
   }
 
+  // A group is visible by its row 0 and has its style in row 6; the menu
+  // has them in rows 10 and 12.
   g.$2v();
   v = g.v;
+  if (!v[it1 ? 0 : 10]) return;
+  st = v[k] = resolve(v[k], GSC, 8);
+  s = st.v;
+  // What the menu and a group pass alike: the uniform flags and the margins.
+  u0 = s[0] == 0 ? 1 : s[7];
+  u1 = s[0] != 0 ? 1 : s[7];
+  m = [s[20], s[21], s[24]].join();
   if (it1) {
-    if (!v[0]) return;
-    st = v[6] = resolve(v[6], GSC, 8);
-    s = st.v;
     e = $X[$x++] = it1.addSubmenu(s[0], s[12], s[11], s[13], s[22], s[26], s[25], st.id, s[6],
-      s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[3], v[4], s[1], s[10], v[5], s[14], s[15],
-      s[16], s[17], s[18], s[19], s[23], [s[20], s[21], s[24]].join(), s[37], s.slice(27, 37).join());
+      u0, u1, v[3], v[4], s[1], s[10], v[5], s[14], s[15],
+      s[16], s[17], s[18], s[19], s[23], m, s[37], s.slice(27, 37).join());
     if (v[1] || v[8] != null) v[7] = endEntry(e, v[7], v[1], v[2], v[8], v[9], 0);
     for (i = 0; i < g.items.length; i++) itemStep(g.items[i], e);
     if (v[12] || v[11] != null) v[10] = endEntry(e, v[10], v[12], v[14], v[11], v[13], 0);
     return;
   }
-  if (!v[10]) return;
-  st = v[12] = resolve(v[12], GSC, 8);
-  s = st.v;
   e = $X[0] = zopCreateMenu(v[31], 0, 0, s[13], s[22], 0, v[0], v[1], v[3], v[4], v[5], v[2],
-    s[0], st.id, s[6], s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[7], v[8], s[1], v[6], v[11],
-    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], [s[20], s[21], s[24]].join(),
+    s[0], st.id, s[6], u0, u1, v[7], v[8], s[1], v[6], v[11],
+    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], m,
     v[32], v[33], v[34], v[35], v[36], v[37], v[38], v[39], 0,
     v[26] && v[27] == 0 ? v[29] : 0, v[23], v[24], v[25], v[27], v[28], v[29], v[30]);
   zopD = 0;
@@ -363,7 +366,7 @@ function evl(s, o) {
     }
     if (nm != null) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
-      w = /^ *$/.test(val) || isNaN(val);
+      w = isNaN(val) || /^ *$/.test(val);
       if (w && val == "") val = "''";
       if (o) set(w);
       else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";
@@ -378,11 +381,13 @@ function evl(s, o) {
   // Applies the closed setting to `o`, its value a text when `isText`. Only
   // a property name or a dotted path of them may be set, so a setting never
   // reaches code; the name is checked before the value is read, and the
-  // value before anything is set. A text arrives as written but, as in a
-  // script literal, cannot hold a line break.
+  // value before anything is set. A plain name that `o` holds as its own
+  // property already (every table row does) is set as it stands, unchecked:
+  // that is the common case, and it reaches nothing new. A text arrives as
+  // written but, as in a script literal, cannot hold a line break.
   function set(isText) {
-    var path = nm.split("."), k, x = o, value;
-    for (k = 0; k < path.length; k++) {
+    var path = nm.split("."), k = path.length < 2 && {}.hasOwnProperty.call(o, nm) ? 1 : 0, x = o, value;
+    for (; k < path.length; k++) {
       path[k] = path[k].replace(/^[ \t]+|[ \t]+$/g, "");
       if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
         throw new Error("bad setting name: " + nm);

@@ -381,13 +381,11 @@ function evl(s, o) {
   // Applies the closed setting to `o`, its value a text when `isText`. Only
   // a property name or a dotted path of them may be set, so a setting never
   // reaches code; the name is checked before the value is read, and the
-  // value before anything is set. A plain name that `o` holds as its own
-  // property already (every table row does) is set as it stands, unchecked:
-  // that is the common case, and it reaches nothing new. A text arrives as
-  // written but, as in a script literal, cannot hold a line break.
+  // value before anything is set. A text arrives as written but, as in a
+  // script literal, cannot hold a line break.
   function set(isText) {
-    var path = nm.split("."), k = path.length < 2 && {}.hasOwnProperty.call(o, nm) ? 1 : 0, x = o, value;
-    for (; k < path.length; k++) {
+    var path = nm.split("."), k, x = o, value;
+    for (k = 0; k < path.length; k++) {
       path[k] = path[k].replace(/^[ \t]+|[ \t]+$/g, "");
       if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
         throw new Error("bad setting name: " + nm);

@@ -17,14 +17,14 @@
 
 // Lookup tables: alignment and cursor names to the engine's numbers. They
 // have no prototype, so a name like "constructor" is simply not found.
-var $al = {__proto__: null, left: 0, center: 1, right: 2};
-var $ia = {__proto__: null, top: 0, right: 1, bottom: 2, left: 3};
-var $cr = {__proto__: null, "default": 0, hand: 1, crosshair: 2, help: 3, move: 4, text: 5, wait: 6};
+var $al = {__proto__: null, left: 0, center: 1, right: 2},
+  $ia = {__proto__: null, top: 0, right: 1, bottom: 2, left: 3},
+  $cr = {__proto__: null, "default": 0, hand: 1, crosshair: 2, help: 3, move: 4, text: 5, wait: 6};
 
-// Property tables: one [name, default] row per property; the row number is
-// the property's position in the value vector. kP builds them from their
-// description (see kP); `n` is still undefined while it runs, so "no value"
-// rows hold undefined.
+// Property tables, one statement: one [name, default] row per property; the
+// row number is the property's position in the value vector. kP builds them
+// from their description (see kP); `n` is still undefined while it runs, so
+// "no value" rows hold undefined.
 
 // Item styles. Rows 0-32: the same eleven properties for display states 0, 1
 // and 2; then properties shared by all states; then per-state triples.
@@ -34,32 +34,32 @@ var ISP = kP([0, 1, 2].map(function (s) {
     "bordercolor~=#C0C0C0;bgcolor~").replace(/~/g, s);
 }).join(";") + ";minwidth,minheight:0;cursor=default;name,bgimage*,leftimage*,rightimage*," +
   "subimage*;subimagewidth*:0;tooltipstyle;bgimagepos*:0;floatingimage*;floatingimageanchor*," +
-  "floatingimageitemanchor*,floatingimageoffsetx*,floatingimageoffsety*:0");
+  "floatingimageitemanchor*,floatingimageoffsetx*,floatingimageoffsety*:0"),
 
-// Group styles.
-var GSP = kP("type:0;opacity:100;bgcolor;border=none;borderwidth:0;bordercolor=#000000;" +
+  // Group styles.
+  GSP = kP("type:0;opacity:100;bgcolor;border=none;borderwidth:0;bordercolor=#000000;" +
   "itemdistance,uniform:0;name,bgimage;alignoffset,groupoffset,when,how,groupwidth:0;" +
   "scrollbar:-1;divider:1;showDelay,hideDelay:200;hideHow:0;leftMargin,rightMargin=0;" +
   "showUnfoldEffect,hideUnfoldEffect:0;itemsWidenHow,openDirection,alignsWith,slidingGroup," +
   "slidingRelativeTo,slidingLeftMargin,slidingTopMargin,slidingRightMargin," +
   "slidingBottomMargin=0;slidingIdentation=10;slidingShrink,slidingStretch=0;slidingWhen=1;" +
-  "autoScroll:0");
+  "autoScroll:0"),
 
-// Menu objects (the menu and its main group).
-var MP = kP("movable,drifty,sticky,corner,offsetx,offsety,elementrelative:0;" +
+  // Menu objects (the menu and its main group).
+  MP = kP("movable,drifty,sticky,corner,offsetx,offsety,elementrelative:0;" +
   "scriptappear,scriptdisappear;tooltip=;visible:1;groupid:0;style,headerstyle,text,image;" +
   "imagealign=right;footerstyle,footerimage,footertext;footerimagealign=right;footertooltip=;" +
   "stickyUntilClick:1;rememberState,pushPull:0;ignoreLinks:1;autoHighlight,autoHighlightType," +
   "autoHighlightID:0;autoHighlightState,autoHighlightOpenGroup:1;manualTrigger:0;" +
   "floatFromOffset=0;floatFromDistanceSide,floatToDistanceSide,floatToDistanceType:0;" +
-  "floatIDFileName=;floatToOffset,floatHiddenAbove,floatHiddenBelow:0");
+  "floatIDFileName=;floatToOffset,floatHiddenAbove,floatHiddenBelow:0"),
 
-// Submenu objects (groups).
-var GP = kP("visible:1;text,tooltip,scriptappear,scriptdisappear;groupid=;style,headerstyle," +
-  "image;imagealign=right;footerstyle,footerimage,footertext;footerimagealign=right;footertooltip=");
+  // Submenu objects (groups).
+  GP = kP("visible:1;text,tooltip,scriptappear,scriptdisappear;groupid=;style,headerstyle," +
+  "image;imagealign=right;footerstyle,footerimage,footertext;footerimagealign=right;footertooltip="),
 
-// Item objects.
-var IP = kP("index:0;visible:1;text*,targetframe,status,style,tooltip,submenu,url,script*,image*;" +
+  // Item objects.
+  IP = kP("index:0;visible:1;text*,targetframe,status,style,tooltip,submenu,url,script*,image*;" +
   "imagealign*=right;sepWidth:0;sepColor,sepColorShadow,sepMargin;htmlMode:0;itemid=");
 
 // The library's globals. _D is kept for pages that read it; escaping no
@@ -123,10 +123,11 @@ function GroupStyle(s) {
 }
 
 // Copies every non-function property of `ist` (values shared, not cloned)
-// into a new group style named `nm`; null unless called with two arguments.
+// into a new style named `nm`: a group style, or an item style when called
+// through CopyItemStyle; null unless called with two arguments.
 function CopyGroupStyle(ist, nm) {
   if (arguments.length != 2) return null;
-  var c = new GroupStyle(), k;
+  var c = new (this == ItemStyle ? ItemStyle : GroupStyle)(), k;
   for (k in ist) if (typeof ist[k] != "function") c[k] = ist[k];
   c.name = nm;
   return c;
@@ -151,25 +152,27 @@ function ItemStyle(s) {
 }
 
 function CopyItemStyle(ist, nm) {
-  if (arguments.length != 2) return null;
-  var c = new ItemStyle(), k;
-  for (k in ist) if (typeof ist[k] != "function") c[k] = ist[k];
-  c.name = nm;
-  return c;
+  return CopyGroupStyle.apply(ItemStyle, arguments);
 }
 
 // ---- Menu objects --------------------------------------------------------
 
 function Item() {
   var t = this, i;
+  // Assigned by name, the first rows (index, visible, text0, text1: the chain
+  // runs right to left, so in table order) and the two methods let script
+  // engines size items for all their properties; an object that gets more
+  // than about twenty properties through computed names only falls back to a
+  // slow dictionary form, and a page holds thousands of items.
+  this.text1 = this.text0 = this.visible = this.index = n;
   for (i = 0; i < IP.length; i++) t[IP[i][0]] = IP[i][1];
   // The new group replaces any earlier one of this item.
-  t.newGroup = function (a) {
+  this.newGroup = function (a) {
     var g = t.submenu = new Submenu();
     if (a) evl(a, g);
     return g;
   };
-  t.$2v = function () {
+  this.$2v = function () {
     t.v = IP.map(function (r) { return t[r[0]]; });
   };
 }
@@ -239,7 +242,7 @@ function ProduceMenu(m) {
 // that style's value vector and `e` the engine object made for it; the
 // numbers are positions in the property tables.
 function $P2(it2, it1) {
-  var g = it1 ? it2.v[9] : it2, v, st, s, e, i;
+  var g = it1 ? it2.v[9] : it2, k = it1 ? 6 : 12, v, st, s, e, i, u0, u1, m;
 
   // The style that reference `r` names in registry `R`, whose styles keep
   // their name at position `k`. A reference is a name, a style object or no
@@ -299,26 +302,29 @@ function $P2(it2, it1) {
     }
   }
 
+  // A group is visible by its row 0 and has its style in row 6; the menu
+  // has them in rows 10 and 12.
   g.$2v();
   v = g.v;
+  if (!v[it1 ? 0 : 10]) return;
+  st = v[k] = resolve(v[k], GSC, 8);
+  s = st.v;
+  // What the menu and a group pass alike: the uniform flags and the margins.
+  u0 = s[0] == 0 ? 1 : s[7];
+  u1 = s[0] != 0 ? 1 : s[7];
+  m = [s[20], s[21], s[24]].join();
   if (it1) {
-    if (!v[0]) return;
-    st = v[6] = resolve(v[6], GSC, 8);
-    s = st.v;
     e = $X[$x++] = it1.addSubmenu(s[0], s[12], s[11], s[13], s[22], s[26], s[25], st.id, s[6],
-      s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[3], v[4], s[1], s[10], v[5], s[14], s[15],
-      s[16], s[17], s[18], s[19], s[23], [s[20], s[21], s[24]].join(), s[37], s.slice(27, 37).join());
+      u0, u1, v[3], v[4], s[1], s[10], v[5], s[14], s[15],
+      s[16], s[17], s[18], s[19], s[23], m, s[37], s.slice(27, 37).join());
     if (v[1] || v[8] != null) v[7] = endEntry(e, v[7], v[1], v[2], v[8], v[9], 0);
     for (i = 0; i < g.items.length; i++) itemStep(g.items[i], e);
     if (v[12] || v[11] != null) v[10] = endEntry(e, v[10], v[12], v[14], v[11], v[13], 0);
     return;
   }
-  if (!v[10]) return;
-  st = v[12] = resolve(v[12], GSC, 8);
-  s = st.v;
   e = $X[0] = zopCreateMenu(v[31], 0, 0, s[13], s[22], 0, v[0], v[1], v[3], v[4], v[5], v[2],
-    s[0], st.id, s[6], s[0] == 0 ? 1 : s[7], s[0] != 0 ? 1 : s[7], v[7], v[8], s[1], v[6], v[11],
-    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], [s[20], s[21], s[24]].join(),
+    s[0], st.id, s[6], u0, u1, v[7], v[8], s[1], v[6], v[11],
+    v[4], v[5], s[14], s[15], s[16], s[17], s[18], s[19], s[23], v[22], m,
     v[32], v[33], v[34], v[35], v[36], v[37], v[38], v[39], 0,
     v[26] && v[27] == 0 ? v[29] : 0, v[23], v[24], v[25], v[27], v[28], v[29], v[30]);
   zopD = 0;
@@ -360,7 +366,7 @@ function evl(s, o) {
     }
     if (nm != null) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
-      w = /^ *$/.test(val) || isNaN(val);
+      w = isNaN(val) || /^ *$/.test(val);
       if (w && val == "") val = "''";
       if (o) set(w);
       else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";
@@ -403,15 +409,18 @@ function evl(s, o) {
 // ---- Production helpers --------------------------------------------------
 
 // `s` with as many spaces in front and behind as the margin text "front,back"
-// says; a count rounds up, and one that is not a number counts 0.
+// says. A count rounds up; one that does not read as a number, or reads as
+// more than 1000 (Infinity, 1e9), counts 0, so no margin can stall the page.
 function _as(s, r) {
-  var k, i, a = "", b = "";
+  var k, i, a = "", b = "", f, e;
   if (s == null) return;
   r = "" + r;
   k = r.indexOf(",");
   if (k < 0 || r.indexOf(",", k + 1) >= 0) return s;
-  for (i = 0; i < r.slice(0, k); i++) a += " ";
-  for (i = 0; i < r.slice(k + 1); i++) b += " ";
+  f = r.slice(0, k);
+  e = r.slice(k + 1);
+  for (i = 0; f <= 1e3 && i < f; i++) a += " ";
+  for (i = 0; e <= 1e3 && i < e; i++) b += " ";
   return a + s + b;
 }
 

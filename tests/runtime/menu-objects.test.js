@@ -22,6 +22,9 @@ test("newItem appends items with the defaults and their position as index, on me
     }
     assert.equal(page.context.c.visible, 0);
   }
+  // An item's properties come in table order, its methods after them.
+  assert.deepEqual([...page.run("Object.keys(new Item())")],
+    [...page.run("IP.map(function (r) { return r[0]; })"), "newGroup", "$2v"]);
 });
 
 test("newItemBefore inserts in front of the very object given, without renumbering", () => {

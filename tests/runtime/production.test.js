@@ -111,10 +111,12 @@ test("item texts, tooltip and status fall back as documented", () => {
   ]);
 });
 
-test("text margins pad by whole counts and leave odd margins alone", () => {
+test("text margins pad by whole counts up to 1000 and leave odd margins alone", () => {
   const page = loadPage();
   const cases = [["t", "0,0", "t"], ["t", "2,3", "  t   "], ["t", "2", "t"], ["t", "1,2,3", "t"],
-    ["t", "1.5,0.2", "  t "], ["t", "x,1", "t "], ["", "1,1", "  "], ["t", 5, "t"]];
+    ["t", "1.5,0.2", "  t "], ["t", "x,1", "t "], ["", "1,1", "  "], ["t", 5, "t"], ["t", " 0x2 ,-1", "  t"],
+    // Counts that would stall the page count 0: not finite, or more than 1000 spaces.
+    ["t", "Infinity,1", "t "], ["t", "1,-Infinity", " t"], ["t", "1e9,1001", "t"], ["t", "1e3,0", " ".repeat(1000) + "t"]];
   for (const [s, r, expected] of cases) {
     page.context.args = [s, r];
     assert.equal(page.run("_as(args[0], args[1])"), expected, `${s} ${r}`);

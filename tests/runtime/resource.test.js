@@ -16,9 +16,9 @@ const VARIABLES = ["$al", "$ia", "$cr", "ISP", "GSP", "MP", "GP", "IP", "n", "_D
   "istyleid", "GSC", "ISC", "_tis", "_tgs", "aCS", "$X", "$x", "zopD", "ic", "zopImagesColl",
   "zopSepr"];
 
-test("the resource is one line of printable ASCII opening with the version comment", () => {
+test("the resource is one line of printable ASCII of at most 9,500 bytes, opening with the version comment", () => {
   const bytes = shippedBytes();
-  assert.ok(bytes.length > 0);
+  assert.ok(bytes.length > 0 && bytes.length <= 9500, `${bytes.length} bytes`);
   assert.equal(bytes.subarray(0, 13).toString("latin1"), "/* Version */");
   for (const b of bytes) assert.ok(b >= 0x20 && b <= 0x7e, `byte ${b} is not printable ASCII`);
 });
@@ -40,8 +40,7 @@ test("the marker stands after a comma inside the declaration, and completes the 
 
 test("top-level statements come in their fixed order", () => {
   const text = shippedBytes().toString("latin1");
-  const order = ["var $al=", "var $ia=", "var $cr=", "var ISP=", "var GSP=", "var MP=", "var GP=",
-    "var IP=", "var n=null,", 'if(typeof ic=="undefined")', "var zopSepr=",
+  const order = ["var $al=", ",$ia=", ",$cr=", "var ISP=", ",GSP=", ",MP=", ",GP=", ",IP=", "var n=null,", 'if(typeof ic=="undefined")', "var zopSepr=",
     ...FUNCTIONS.map((f) => `}function ${f}(`).map((s, i) => (i === 0 ? s.replace("}", ";") : s))];
   let at = 0;
   for (const piece of order) {

@@ -31,4 +31,5 @@ for suite in "${suites[@]}"; do
   echo "$suite tests: $status"
 done
 for line in "${skipped[@]}"; do echo "$line"; done
+echo "suites: $((${#suites[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 [ "${#failed[@]}" -eq 0 ]

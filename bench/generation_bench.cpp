@@ -30,31 +30,38 @@ struct Measure {
   double max_rss_bytes = 0;
 };
 
-// Runs the program `argv` with no output to the terminal, `runs` times.
-Measure measure(const std::vector<std::string>& argv, int runs) {
-  Measure best;
+// Runs the program `argv` once with no output to the terminal and adds the
+// run to `best`.
+void run_once(const std::vector<std::string>& argv, Measure& best) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::cerr << argv[0] << " failed on " << argv.back() << "\n";
+    std::exit(1);
+  }
+  best.seconds = std::min(best.seconds, elapsed.count());
+  best.max_rss_bytes = std::max(best.max_rss_bytes, usage.ru_maxrss * 1024.0);
+}
+
+// Runs the programs in turns, `runs` rounds, so that a change in the
+// machine's load falls on all of them alike and their ratios hold.
+std::vector<Measure> measure_in_turns(const std::vector<std::vector<std::string>>& programs, int runs) {
+  std::vector<Measure> best(programs.size());
   for (int run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      std::vector<char*> args;
-      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::cerr << argv[0] << " failed on " << argv.back() << "\n";
-      std::exit(1);
-    }
-    best.seconds = std::min(best.seconds, elapsed.count());
-    best.max_rss_bytes = std::max(best.max_rss_bytes, usage.ru_maxrss * 1024.0);
+    for (std::size_t i = 0; i < programs.size(); ++i) run_once(programs[i], best[i]);
   }
   return best;
 }
@@ -98,11 +105,16 @@ Row run_menu(const fs::path& dir, const std::string& name, int nodes) {
   write_model(model, name, nodes);
   const int runs = nodes >= 100000 ? 3 : 5;
   Row row{name, nodes, static_cast<double>(fs::file_size(model)), {}, {}, {}};
-  row.command = measure({ZOPDRUPAL_BINARY, "generate", model.string(), "--output", script.string()}, runs);
-  row.with_style_ids = measure({ZOPDRUPAL_BINARY, "generate", model.string(), "--output", script.string(),
-                                "--style-ids", (dir / "ids.json").string()},
-                               runs);
-  row.floor = measure({FLOOR_BINARY, model.string(), script.string(), floor_script.string()}, runs);
+  // The floor writes the script the command wrote: the command runs first.
+  const std::vector<Measure> measures = measure_in_turns(
+      {{ZOPDRUPAL_BINARY, "generate", model.string(), "--output", script.string()},
+       {ZOPDRUPAL_BINARY, "generate", model.string(), "--output", script.string(), "--style-ids",
+        (dir / "ids.json").string()},
+       {FLOOR_BINARY, model.string(), script.string(), floor_script.string()}},
+      runs);
+  row.command = measures[0];
+  row.with_style_ids = measures[1];
+  row.floor = measures[2];
   if (!same_bytes(floor_script, script)) {
     std::cerr << "the floor program wrote other bytes than the command\n";
     std::exit(1);
@@ -135,9 +147,10 @@ int main(int argc, char** argv) {
 
   char pattern[] = "/tmp/zopdrupal-bench-XXXXXX";
   const fs::path dir = ::mkdtemp(pattern);
-  const double startup = measure({ZOPDRUPAL_BINARY, "--version"}, 5).seconds;
-  std::printf("zopdrupal generate (template mode) against its floor; times are the best of 3 to 5 runs;\n"
-              "us/node is net of the start-up (zopdrupal --version: %.1f ms); RSS is the larger of the two runs\n\n",
+  const double startup = measure_in_turns({{ZOPDRUPAL_BINARY, "--version"}}, 5)[0].seconds;
+  std::printf("zopdrupal generate (template mode) against its floor; times are the best of 3 to 5 runs, the three\n"
+              "programs in turns; us/node is net of the start-up (zopdrupal --version: %.1f ms); RSS is the larger\n"
+              "of the command's two runs\n\n",
               startup * 1e3);
   std::cout << "menu         nodes model MB  floor ms   cmd ms  cmd/fl ids ms  ids/fl  us/node   RSS MB RSS/model\n";
   std::vector<Row> realistic, distinct;

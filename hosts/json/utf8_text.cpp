@@ -1,5 +1,6 @@
 #include "hosts/json/utf8_text.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utf8.h>
 
@@ -18,6 +19,11 @@ std::pair<char32_t, std::size_t> code_point_at(TextView text, std::size_t at) {
   }
   if (is_high_surrogate(unit) || is_low_surrogate(unit)) return {0xFFFD, 1};
   return {unit, 1};
+}
+
+std::size_t end_of_ascii_run(TextView text, std::size_t at) {
+  while (at < text.size() && text[at] < 0x80) ++at;
+  return at;
 }
 
 void append_utf8(std::string& out, char32_t code_point) {
@@ -43,8 +49,12 @@ void append_utf8(std::string& out, char32_t code_point) {
 Text utf8_to_text(std::string_view utf8) {
   Text text;
   text.reserve(utf8.size());
-  std::size_t ascii = 0;  // model texts are mostly ASCII: widened directly
-  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) text.push_back(utf8[ascii++]);
+  // Model texts are mostly ASCII: their leading ASCII run is widened in one
+  // copy, not decoded character by character.
+  std::size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+  text.resize(ascii);
+  std::copy(utf8.begin(), utf8.begin() + ascii, text.begin());
   try {
     utf8::utf8to16(utf8.begin() + ascii, utf8.end(), std::back_inserter(text));
   } catch (const utf8::exception&) {
@@ -57,6 +67,14 @@ std::string text_to_utf8(TextView text) {
   std::string utf8;
   utf8.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
+    const std::size_t ascii_end = end_of_ascii_run(text, at);
+    if (ascii_end > at) {  // a run of ASCII is narrowed in one copy
+      const std::size_t written = utf8.size();
+      utf8.resize(written + (ascii_end - at));
+      std::copy(text.begin() + at, text.begin() + ascii_end, utf8.begin() + written);
+      at = ascii_end;
+      continue;
+    }
     const auto [code_point, units] = code_point_at(text, at);
     append_utf8(utf8, code_point);
     at += units;

@@ -189,10 +189,12 @@ TEST(Utf8Output, EachUnpairedSurrogateBecomesOneReplacementCharacter) {
       {Text(1, char16_t(0xDE00)) + u"y", "\xEF\xBF\xBDy", 0},
       {Text{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD", 0},
       {u"\uFFFD", "\xEF\xBF\xBD", std::nullopt},
+      {u"ab\u00E9cd\u00E9", "ab\xC3\xA9" "cd\xC3\xA9", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text_to_utf8(c.text), c.utf8);
     EXPECT_EQ(first_unpaired_surrogate(c.text), c.first_unpaired);
+    if (!c.first_unpaired) EXPECT_EQ(utf8_to_text(c.utf8), c.text);
   }
 }
 

@@ -28,8 +28,6 @@ class frmAbout {
   // Returns when the dialog is closed: S_OK, or the failure that stopped it.
   HRESULT ShowModal(HWND owner);
 
-  void Initialize();
-
  private:
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnInitDialog(HWND dialog);
@@ -37,6 +35,7 @@ class frmAbout {
   void Fail(HRESULT failure);
 
   bool Load();
+  void Initialize();
   bool CreateResources();
   bool CreateControls();
   void Form_Load();

@@ -1,5 +1,7 @@
 #include "component/dispatch_host.hpp"
 
+#include <optional>
+
 #include "component/automation_values.hpp"
 #include "component/errors.hpp"
 
@@ -27,13 +29,20 @@ HostException take_exception(EXCEPINFO& info) {
   return exception;
 }
 
-DISPID dispid_of(IDispatch& object, const Text& name) {
+// The member's identifier, or none when the object has no member by that name.
+std::optional<DISPID> find_dispid(IDispatch& object, const Text& name) {
   LPOLESTR names[] = {const_cast<LPOLESTR>(wide(name))};
   DISPID id = DISPID_UNKNOWN;
   const HRESULT hr = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (hr == DISP_E_UNKNOWNNAME) raise_missing_member(name);
+  if (hr == DISP_E_UNKNOWNNAME) return std::nullopt;
   if (FAILED(hr)) throw HostCallError(hr);
   return id;
+}
+
+DISPID dispid_of(IDispatch& object, const Text& name) {
+  const std::optional<DISPID> id = find_dispid(object, name);
+  if (!id) raise_missing_member(name);
+  return *id;
 }
 
 // One call into the host. An exception that the host raises is thrown as a
@@ -70,14 +79,7 @@ void put_property(IDispatch& object, const Text& name, const Variant& value) {
 // collection has none by that name, its default member. The name comes
 // first because a script object with an Item method has a default member
 // too, which fails when called ("Function expected").
-DISPID lookup_member(IDispatch& collection) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(L"Item")};
-  DISPID id = DISPID_UNKNOWN;
-  const HRESULT hr = collection.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (hr == DISP_E_UNKNOWNNAME) return DISPID_VALUE;
-  if (FAILED(hr)) throw HostCallError(hr);
-  return id;
-}
+DISPID lookup_member(IDispatch& collection) { return find_dispid(collection, u"Item").value_or(DISPID_VALUE); }
 
 OwnedVariant collection_item(IDispatch& collection, const Text& key) {
   OwnedVariant argument = to_automation(Variant(key));

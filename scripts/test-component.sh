@@ -130,14 +130,21 @@ windows_path() {
 dll_of() { echo "$build_root/$1/component/zopDrupal.dll"; }
 machine_of() { if [[ "$1" == x86_64 ]]; then echo win64; else echo win32; fi; }
 
+# The output of the test client of one architecture, run in one mode
+# against the DLL of the other (or the same) build.
+client_output() {
+  local client_arch="$1" arch="$2" mode="$3"
+  run_as "$client_arch" "$build_root/$client_arch/tests/component/zop_component_client.exe" "$mode" \
+    "$(windows_path "$(dll_of "$arch")")" "$(windows_path "$build_root/$arch/runtime/zopDynMenus.js")" \
+    "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r'
+}
+
 # Runs the test client of the build's architecture in one mode against the
 # build's DLL.
 client_run() {
   local arch="$1" mode="$2" name="$3" output
   echo "== $arch: $name"
-  output="$(run_as "$arch" "$build_root/$arch/tests/component/zop_component_client.exe" "$mode" \
-    "$(windows_path "$(dll_of "$arch")")" "$(windows_path "$build_root/$arch/runtime/zopDynMenus.js")" \
-    "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r')"
+  output="$(client_output "$arch" "$arch" "$mode")"
   echo "$output"
   add_summary "$arch $mode" "$output"
 }
@@ -261,9 +268,7 @@ prepare_desktop
 # The files of both builds, loaded as data by the 64-bit client.
 for arch in i686 x86_64; do
   echo "== $arch module file"
-  output="$(run_as x86_64 "$build_root/x86_64/tests/component/zop_component_client.exe" module \
-    "$(windows_path "$(dll_of "$arch")")" "$(windows_path "$build_root/$arch/runtime/zopDynMenus.js")" \
-    "$(machine_of "$arch")" </dev/null 2>&1 | tr -d '\r')"
+  output="$(client_output x86_64 "$arch" module)"
   echo "$output"
   add_summary "$arch module file" "$output"
 done

@@ -5,9 +5,10 @@
 // mark or terminating zero. Comments are dropped except the two that the
 // library's layout needs ("/* Version */", which opens the text, and the
 // host's marker "/*zopDynMenus*/"); whitespace is kept only where two tokens
-// would otherwise merge, and a text literal split over lines with "+" is
-// joined again. Names are never changed, so the output is the same program
-// as the source, statement for statement, in the same order.
+// would otherwise merge, and two text literals added with "+" become one
+// where the "+" can only concatenate them. Names are never changed, so the
+// output is the same program as the source, statement for statement, in the
+// same order.
 "use strict";
 
 const fs = require("fs");

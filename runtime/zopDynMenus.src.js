@@ -366,7 +366,7 @@ function evl(s, o) {
     }
     if (nm != null) {
       // Blank or non-numeric values are texts; the empty text becomes ''.
-      w = isNaN(val) || /^ *$/.test(val);
+      w = isNaN(val) || Tr(val) == "";
       if (w && val == "") val = "''";
       if (o) set(w);
       else r[i] = nm + "=" + (w ? "\"" + dqr(val) + "\"" : val) + ";";

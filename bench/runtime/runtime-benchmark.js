@@ -172,6 +172,4 @@ function main() {
   }
 }
 
-if (require.main === module) main();
-
-module.exports = { menuModel };
+main();

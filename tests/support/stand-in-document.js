@@ -122,4 +122,4 @@ function createStandInDocument(options = {}) {
   return document;
 }
 
-module.exports = { createStandInDocument, parseMarkup, decodeReferences };
+module.exports = { createStandInDocument };

@@ -32,8 +32,6 @@ NodeRef parent_of(TreeNode& node, const Text& key) {
   return parent;
 }
 
-Text number_text(std::int64_t number) { return ascii_text(std::to_string(number)); }
-
 // A node whose children are being walked: the loop state of one level.
 struct Level {
   NodeRef node;
@@ -206,7 +204,7 @@ void zopDRPL::AppendRepresentativeLines(const Text& key, const Text& dynamic_js)
 // tenth character on when it has none).
 Text zopDRPL::StyleNumberText(const Text& item, const Text& style_name) const {
   for (int number = 1; number <= kFixedItemStyles; ++number) {
-    if (style_name == menuName + Text(fixed_item_style_suffix(number))) return ascii_text(std::to_string(number));
+    if (style_name == menuName + Text(fixed_item_style_suffix(number))) return number_text(number);
   }
   const std::int64_t from = position_of(style_name, u"_itemstyle") + 10;
   if (from > INT16_MAX) raise(kOverflow, item + u" has \"_itemstyle\" in its style name past character 32757");

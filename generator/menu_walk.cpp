@@ -32,8 +32,6 @@ NodeRef parent_of(TreeNode& node, const Text& key) {
   return parent;
 }
 
-Text number_text(std::int64_t number) { return ascii_text(std::to_string(number)); }
-
 // A node whose children are being walked: the loop state of one level.
 struct Level {
   NodeRef node;
@@ -198,18 +196,18 @@ void zopDRPL::AppendRepresentativeLines(const Text& key, const Text& dynamic_js)
   const Text style_name = head.substr(equals + 1, name_end == Text::npos ? Text::npos : name_end - equals - 1);
 
   menuScript += kLineEnd + Text(u"IRP=") + menuName + head + u";visible=0\")";
-  menuScript += kLineEnd + Text(u"ISRP=CopyItemStyle(its") + StyleNumberText(item, style_name) + u",\"IRP_itemstyle\");";
+  menuScript += kLineEnd + Text(u"ISRP=CopyItemStyle(its") + StyleNumberText(style_name) + u",\"IRP_itemstyle\");";
 }
 
 // The number of the item style declared as `style_name`: 1 to 9 for the fixed
 // names, otherwise the text after the first "_itemstyle" (from the name's
-// tenth character on when it has none).
-Text zopDRPL::StyleNumberText(const Text& item, const Text& style_name) const {
+// tenth character on when it has none). The name lies before the DynamicJS's
+// first ";", at most character 32767, so its 16-bit position cannot overflow.
+Text zopDRPL::StyleNumberText(const Text& style_name) const {
   for (int number = 1; number <= kFixedItemStyles; ++number) {
-    if (style_name == menuName + Text(fixed_item_style_suffix(number))) return ascii_text(std::to_string(number));
+    if (style_name == menuName + Text(fixed_item_style_suffix(number))) return number_text(number);
   }
   const std::int64_t from = position_of(style_name, u"_itemstyle") + 10;
-  if (from > INT16_MAX) raise(kOverflow, item + u" has \"_itemstyle\" in its style name past character 32757");
   const auto start = static_cast<std::size_t>(from - 1);
   return start < style_name.size() ? style_name.substr(start) : Text();
 }

@@ -10,8 +10,6 @@
 namespace zop {
 namespace {
 
-Text number_text(std::int32_t number) { return ascii_text(std::to_string(number)); }
-
 // The statements of one kind of style: "its10=new ItemStyle(...)" and
 // "itsc1=CopyItemStyle(its1,...)", or the same with grs and GroupStyle.
 struct StyleKind {

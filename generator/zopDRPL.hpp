@@ -42,7 +42,7 @@ class zopDRPL {
   static Variant StyleNumber(StyleStrings& strings, const Text& style, const Text& owner);
   bool IsDesignatedChild(const Text& key, TreeNode& root) const;
   void AppendRepresentativeLines(const Text& key, const Text& dynamic_js);
-  Text StyleNumberText(const Text& item, const Text& style_name) const;
+  Text StyleNumberText(const Text& style_name) const;
   ObjectRef MenuObject(const Text& key) const;
   ObjectRef StyleObject(const Text& name) const;
 

@@ -185,7 +185,6 @@ class ModelReader {
     return path;
   }
 
-
   DocumentRef model_document_;
   const JsonDocument& json_;
   const Value& document_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "tests/generator/generator_test_support.hpp"
 
@@ -18,6 +19,16 @@ class HostFailure : public AutomationError {
 
 std::int32_t generation_error(FakeModel& model, std::uint8_t full = 0) {
   return error_of([&] { generate(model, full); });
+}
+
+// The error `run` raises, number and description; none when it raises none.
+std::optional<AutomationError> raised_by(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const AutomationError& error) {
+    return error;
+  }
+  return std::nullopt;
 }
 
 // A root with one item that is also the representative item.
@@ -63,6 +74,15 @@ TEST(Failures, EachCauseRaisesItsError) {
     c.breaks(model);
     EXPECT_EQ(generation_error(model), c.error) << c.cause;
   }
+}
+
+TEST(Failures, AShownHeaderThatIsNothingIsNamed) {
+  FakeModel model = small_model();
+  model.menu(u"M0").set(u"HeaderShow", true).set(u"HeaderItem", Variant(ObjectRef()));
+  const auto error = raised_by([&] { generate(model, 0); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description(), u"Object variable or With block variable not set: "
+                                  u"the \"HeaderItem\" of \"M0\" is Nothing where an object is needed");
 }
 
 TEST(Failures, RepresentativeSemicolonAtCharacter32767IsStillHandled) {
@@ -117,7 +137,10 @@ TEST(Overflow, ExactlyThe32767thChildFailsOnlyAfterItsSubtreeIsDone) {
   model.root(u"gs", u"new Menu()");
   for (int i = 1; i <= 32767; ++i) model.item(model.node(u"M0"), u"I" + ascii_text(std::to_string(i)), u"mi", u".newItem()");
   zopDRPL generator = generator_for(model, 2);
-  EXPECT_EQ(error_of([&] { generator.GetStringOfStyles2(model.tree.get()); }), kOverflow);
+  const auto error = raised_by([&] { generator.GetStringOfStyles2(model.tree.get()); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), kOverflow);
+  EXPECT_EQ(error->description(), u"Overflow: node \"M0\" has 32767 children; the child counter overflows after the last");
   EXPECT_EQ(describe(model.menu(u"I32767").value(u"StyleID")), "1:i2");
   EXPECT_EQ(split_lines(generator.MenuScript()).size(), 32768u);
 }
@@ -139,18 +162,23 @@ TEST(Overflow, StyleCollectionsHandleUpTo32766Entries) {
   const struct {
     int distinct;
     std::int32_t error;
+    const char16_t* description;
     std::size_t entries;
     const char* where;
   } cases[] = {
-      {32766 - 9, 0, 32766, "largest count assembled"},
-      {32767 - 9, kOverflow, 32767, "assembly of 32,767 declarations"},
-      {32768 - 9, kOverflow, 32767, "find-or-add scanning 32,767 entries"},
+      {32766 - 9, 0, u"", 32766, "largest count assembled"},
+      {32767 - 9, kOverflow, u"Overflow: there are 32767 item styles; at most 32766 can be declared", 32767,
+       "assembly of 32,767 declarations"},
+      {32768 - 9, kOverflow, u"Overflow: the style of \"I32759\" is new after 32767 styles of its kind", 32767,
+       "find-or-add scanning 32,767 entries"},
   };
   for (const auto& c : cases) {
     FakeModel model = model_with_distinct_item_styles(c.distinct);
     zopDRPL generator = generator_for(model, 2);
     Text script;
-    EXPECT_EQ(error_of([&] { script = generator.GetStringOfStyles2(model.tree.get()); }), c.error) << c.where;
+    const auto error = raised_by([&] { script = generator.GetStringOfStyles2(model.tree.get()); });
+    EXPECT_EQ(error ? error->number() : 0, c.error) << c.where;
+    EXPECT_EQ(error ? error->description() : Text(), c.description) << c.where;
     EXPECT_EQ(generator.ItemStyleStrings().size(), c.entries) << c.where;
     if (c.error == 0) EXPECT_NE(script.find(u"\r\nits32766=new ItemStyle(\"name=demo_itemstyle32766;"), Text::npos);
     const Text last_item = u"I" + ascii_text(std::to_string(c.distinct));

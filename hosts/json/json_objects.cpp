@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "automation/error.hpp"
+#include "generator/property_reads.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::json_host {
@@ -12,8 +13,8 @@ namespace {
 using Kind = JsonDocument::Kind;
 using Value = JsonDocument::Value;
 
-Text in_quotes(const std::string& utf8) { return u"\"" + utf8_to_text(utf8) + u"\""; }
-Text in_quotes(const Text& text) { return u"\"" + text + u"\""; }
+// Labels and collection names are kept as UTF-8.
+Text quoted(const std::string& utf8) { return zop::quoted(utf8_to_text(utf8)); }
 
 // The member `name` of an object. Property names are short ASCII words: they
 // are looked up without building a string.
@@ -88,7 +89,7 @@ void JsonObject::Put(const Text& property, const Variant& value) {
 }
 
 Variant JsonObject::Item(const Text&) {
-  raise(kObjectDoesNotSupport, in_quotes(label_) + u" is not a collection");
+  raise(kObjectDoesNotSupport, quoted(label_) + u" is not a collection");
 }
 
 bool JsonObject::Has(const Text& property) const {
@@ -104,25 +105,25 @@ bool JsonObject::Has(const Text& property) const {
 const Value* JsonObject::Stored(const Text& property) const { return member(document_->json(), object_, property); }
 
 void JsonObject::RaiseNoProperty(const Text& property) const {
-  raise(kObjectDoesNotSupport, in_quotes(label_) + u" has no property " + in_quotes(property));
+  raise(kObjectDoesNotSupport, quoted(label_) + u" has no property " + zop::quoted(property));
 }
 
 JsonCollection::JsonCollection(DocumentRef document, const Value& entries, std::string name, bool menu_objects)
     : document_(std::move(document)), entries_(entries), name_(std::move(name)), menu_objects_(menu_objects) {}
 
 Variant JsonCollection::Get(const Text& property) {
-  raise(kObjectDoesNotSupport, in_quotes(name_) + u" has no property " + in_quotes(property));
+  raise(kObjectDoesNotSupport, quoted(name_) + u" has no property " + zop::quoted(property));
 }
 
 void JsonCollection::Put(const Text& property, const Variant&) {
-  raise(kObjectDoesNotSupport, in_quotes(name_) + u" has no property " + in_quotes(property));
+  raise(kObjectDoesNotSupport, quoted(name_) + u" has no property " + zop::quoted(property));
 }
 
 Variant JsonCollection::Item(const Text& key) {
   const JsonDocument& json = document_->json();
   std::string label = text_to_utf8(key);
   const Value* entry = json.find(entries_, label);
-  if (!entry) raise(kInvalidProcedureCall, u"no entry " + in_quotes(key) + u" in " + in_quotes(name_));
+  if (!entry) raise(kInvalidProcedureCall, u"no entry " + zop::quoted(key) + u" in " + quoted(name_));
   if (menu_objects_ && !json.find(*entry, "DynamicJS") && json.find(*entry, "settings")) {
     return Variant(ObjectRef(std::make_shared<ComposingMenuObject>(document_, *entry, std::move(label))));
   }

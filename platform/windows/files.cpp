@@ -1,0 +1,272 @@
+// The files.hpp interface on Windows: wide names throughout, handles rather
+// than the C runtime's descriptors.
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "platform/failure.hpp"
+
+namespace zop::platform {
+namespace {
+
+constexpr DWORD kReadChunk = 1 << 16;
+constexpr DWORD kWriteChunk = 1 << 20;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+  return text;
+}
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+std::string error_text(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return std::string(reason_text(Reason::kNotFound));
+    case ERROR_DIRECTORY: return std::string(reason_text(Reason::kNotFolder));
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return std::string(reason_text(Reason::kExists));
+    case ERROR_ACCESS_DENIED: return std::string(reason_text(Reason::kAccessDenied));
+    case ERROR_CANT_RESOLVE_FILENAME: return std::string(reason_text(Reason::kLinkLoop));
+    case ERROR_FILENAME_EXCED_RANGE: return std::string(reason_text(Reason::kNameTooLong));
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::string(reason_text(Reason::kNoSpace));
+    case ERROR_WRITE_PROTECT: return std::string(reason_text(Reason::kReadOnly));
+    default: return "system error " + std::to_string(error);
+  }
+}
+
+[[noreturn]] void fail_with_last_error(const std::string& path, std::string_view action,
+                                       DWORD error = GetLastError()) {
+  fail(path, action, error_text(error));
+}
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// CreateFileW's handle, or none (with the error kept) when it failed.
+Handle owned(HANDLE handle) { return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle); }
+
+// A handle on what `path` leads to, links followed, for its attributes only:
+// a file, a folder or a device.
+Handle open_for_attributes(const std::wstring& path) {
+  return owned(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool is_folder(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring full_path(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(length < size ? length : 0);
+  return full.empty() ? path : full;
+}
+
+// The full path of the file that `handle` is open on, every link and
+// junction on the way resolved.
+std::optional<std::wstring> final_path(HANDLE handle) {
+  const DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return std::nullopt;
+  std::wstring path(size, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= size) return std::nullopt;
+  path.resize(length);
+  return path;
+}
+
+std::wstring parent_folder(const std::wstring& path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+}
+
+std::string read_all(HANDLE handle, const std::string& name) {
+  std::string bytes;
+  LARGE_INTEGER size{};
+  // Room for a disk file's whole size and one more chunk, so that reading it
+  // to its end never moves the bytes.
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart) + kReadChunk);
+  }
+  for (;;) {
+    const std::size_t used = bytes.size();
+    bytes.resize(used + kReadChunk);
+    DWORD got = 0;
+    const BOOL read = ReadFile(handle, bytes.data() + used, kReadChunk, &got, nullptr);
+    bytes.resize(used + got);
+    // A pipe whose writer has gone is at its end.
+    if (!read && GetLastError() == ERROR_BROKEN_PIPE) return bytes;
+    if (!read) fail_with_last_error(name, "cannot be read");
+    if (got == 0) return bytes;
+  }
+}
+
+void write_all(HANDLE handle, std::string_view bytes, const std::string& name) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() < kWriteChunk ? static_cast<DWORD>(bytes.size()) : kWriteChunk;
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) fail_with_last_error(name, "cannot write");
+    bytes.remove_prefix(written);
+  }
+}
+
+void write_directly(const std::string& path, const std::wstring& name, std::string_view bytes) {
+  const Handle handle = owned(CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!handle) fail_with_last_error(path, "cannot write");
+  write_all(handle.get(), bytes, path);
+}
+
+// Moves the temporary file over the target. An existing target is replaced
+// with ReplaceFileW, which keeps its attributes, security and creation time.
+bool move_over(const std::wstring& temporary, const std::wstring& target, bool target_exists) {
+  if (target_exists) {
+    return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr);
+  }
+  return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Writes a temporary file beside `target` (a full path) and moves it over
+// the target.
+void replace_file(const std::string& path, const std::wstring& target, std::string_view bytes,
+                  bool target_exists) {
+  wchar_t temporary[MAX_PATH + 1] = {};
+  if (!GetTempFileNameW(parent_folder(target).c_str(), L"zop", 0, temporary)) {
+    fail_with_last_error(path, "cannot create");
+  }
+  try {
+    const Handle handle =
+        owned(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) fail_with_last_error(path, "cannot write");
+    write_all(handle.get(), bytes, path);
+    if (!FlushFileBuffers(handle.get())) fail_with_last_error(path, "cannot write");
+  } catch (...) {
+    DeleteFileW(temporary);
+    throw;
+  }
+  if (!move_over(temporary, target, target_exists)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(temporary);
+    fail_with_last_error(path, "cannot write", error);
+  }
+}
+
+// What a path leads to: the volume serial number and file index of what can
+// be opened, otherwise its full path, in upper case since names are
+// compared without case.
+using FileIdentity = std::pair<std::optional<std::tuple<DWORD, DWORD, DWORD>>, std::wstring>;
+
+std::optional<std::tuple<DWORD, DWORD, DWORD>> file_index(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  return std::tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+}
+
+FileIdentity identity(const std::string& path) {
+  if (path.empty()) {
+    if (const auto index = file_index(GetStdHandle(STD_OUTPUT_HANDLE))) return {index, {}};
+    return {std::nullopt, L"-"};
+  }
+  const std::wstring name = wide(path);
+  if (const Handle handle = open_for_attributes(name)) {
+    if (const auto index = file_index(handle.get())) return {index, {}};
+  }
+  std::wstring full = full_path(name);
+  CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return {std::nullopt, full};
+}
+
+}  // namespace
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return {argv, argv + argc};
+  std::vector<std::string> result;
+  for (int i = 0; i < count; ++i) result.push_back(utf8(arguments[i]));
+  LocalFree(arguments);
+  return result;
+}
+
+void use_binary_standard_streams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::string read_file(const std::string& path) {
+  const Handle handle = owned(CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) fail_with_last_error(path, "cannot be read");
+  if (is_folder(handle.get())) fail(path, "cannot be read", Reason::kIsFolder);
+  return read_all(handle.get(), path);
+}
+
+std::string read_standard_input() { return read_all(GetStdHandle(STD_INPUT_HANDLE), "<standard input>"); }
+
+void write_standard_output(std::string_view bytes) {
+  std::fflush(stdout);
+  write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes, "standard output");
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+  const std::wstring name = wide(path);
+  const Handle existing = open_for_attributes(name);
+  if (!existing) {
+    const DWORD error = GetLastError();
+    // A missing folder on the way is reported when the file is created.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) fail_with_last_error(path, "cannot write", error);
+    return replace_file(path, full_path(name), bytes, false);
+  }
+  if (GetFileType(existing.get()) != FILE_TYPE_DISK) return write_directly(path, name, bytes);
+  if (is_folder(existing.get())) fail(path, "cannot write", Reason::kIsFolder);
+  const std::optional<std::wstring> target = final_path(existing.get());
+  if (!target) fail_with_last_error(path, "cannot write");
+  replace_file(path, *target, bytes, true);
+}
+
+bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
+
+void make_directories(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    fail(path, "cannot create", Reason::kExists);
+  }
+  const std::wstring full = full_path(name);
+  const std::size_t separator = full.find_last_of(L"\\/", full.size() - 2);
+  if (separator != std::wstring::npos && separator > 2) make_directories(utf8(full.substr(0, separator)));
+  if (!CreateDirectoryW(name.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    fail_with_last_error(path, "cannot create");
+  }
+}
+
+}  // namespace zop::platform

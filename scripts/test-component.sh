@@ -9,7 +9,9 @@
 # the one users install, runs in 32-bit processes; where this machine's
 # kernel cannot execute 32-bit programs, that run is skipped (and said so),
 # and only its files are checked. The About dialog's picture is saved as
-# $build_root/about-dialog.png.
+# $build_root/about-dialog.png. The i686 build of the command, zopdrupal.exe,
+# is compared with the Linux build on the same cases, byte for byte
+# (tests/component/command-parity.sh), in 32-bit processes too.
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #
@@ -77,10 +79,12 @@ kernel_runs_32bit_programs() {
 }
 
 build() {
-  local arch="$1"
+  local arch="$1" targets=(zopDrupal zop_component_client)
+  # zopdrupal.exe is shipped from the i686 build only.
+  [[ "$arch" == i686 ]] && targets+=(zopdrupal)
   cmake -S "$repo" -B "$build_root/$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZOP_BUILD_TESTS=ON >"$build_root/$arch.configure.log" 2>&1 &&
-    cmake --build "$build_root/$arch" -j2 --target zopDrupal zop_component_client >"$build_root/$arch.build.log" 2>&1
+    cmake --build "$build_root/$arch" -j2 --target "${targets[@]}" >"$build_root/$arch.build.log" 2>&1
 }
 
 # Exports by name with ordinals 1 to 4, nothing else.
@@ -100,7 +104,7 @@ check_imports() {
   for name in $("$arch-w64-mingw32-objdump" -p "$dll" | awk '/DLL Name:/ { print tolower($3) }'); do
     [[ " $allowed_imports " == *" $name "* ]] || foreign+=" $name"
   done
-  if [[ -z "$foreign" ]]; then pass "$arch: imports only system DLLs"; else fail "$arch: imports$foreign"; fi
+  if [[ -z "$foreign" ]]; then pass "$arch: ${dll##*/} imports only system DLLs"; else fail "$arch: ${dll##*/} imports$foreign"; fi
 }
 
 # Runs a Windows program in a process of the build's architecture: 64-bit
@@ -251,10 +255,18 @@ for arch in i686 x86_64; do
   fi
 done
 
+echo "== building the Linux command, to compare zopdrupal.exe with"
+if BUILD_DIR="$build_root/linux" "$repo/scripts/build.sh" zopdrupal >"$build_root/linux.build.log" 2>&1; then
+  pass "linux: build of zopdrupal"
+else
+  fail "linux: build of zopdrupal (see $build_root/linux.build.log)"
+fi
+
 for arch in i686 x86_64; do
   check_exports "$arch" "$(dll_of "$arch")"
   check_imports "$arch" "$(dll_of "$arch")"
 done
+check_imports i686 "$build_root/i686/zopdrupal.exe"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX="$(mktemp -d /tmp/zop-wine.XXXXXX)"
@@ -272,6 +284,16 @@ for arch in i686 x86_64; do
   echo "$output"
   add_summary "$arch module file" "$output"
 done
+
+# zopdrupal.exe against the Linux build, case by case, in a 32-bit process.
+if [[ -z "$i686_skipped" ]]; then
+  echo "== zopdrupal.exe and the Linux zopdrupal on the same cases"
+  output="$("$repo/tests/component/command-parity.sh" "$build_root/linux/zopdrupal" "$build_root/i686/zopdrupal.exe")"
+  echo "$output"
+  add_summary "command parity" "$output"
+else
+  echo "SKIPPED zopdrupal.exe against the Linux build: this kernel cannot execute 32-bit programs"
+fi
 
 # Both builds registered side by side, each in its own registry view.
 for arch in "${builds_run[@]}"; do regsvr32 "$arch" registers; done

@@ -107,6 +107,29 @@ std::wstring parent_folder(const std::wstring& path) {
   return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
 }
 
+// Whether the first of `path` and the folders above it that exists is not a
+// folder.
+bool file_on_the_way(const std::wstring& path) {
+  std::wstring current = full_path(path);
+  for (;;) {
+    const DWORD attributes = GetFileAttributesW(current.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // No trailing separator: a file's name with one is never found.
+    const std::size_t separator = current.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    current.resize(separator);
+  }
+}
+
+// Windows reports a path through a file as one that is not found, and
+// GetTempFileNameW a missing folder as an invalid one: the error that
+// names the cause instead.
+DWORD path_error(const std::wstring& path, DWORD error) {
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY) return error;
+  if (file_on_the_way(path)) return ERROR_DIRECTORY;
+  return error == ERROR_DIRECTORY ? ERROR_PATH_NOT_FOUND : error;
+}
+
 std::string read_all(HANDLE handle, const std::string& name) {
   std::string bytes;
   LARGE_INTEGER size{};
@@ -158,8 +181,10 @@ bool move_over(const std::wstring& temporary, const std::wstring& target, bool t
 void replace_file(const std::string& path, const std::wstring& target, std::string_view bytes,
                   bool target_exists) {
   wchar_t temporary[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(parent_folder(target).c_str(), L"zop", 0, temporary)) {
-    fail_with_last_error(path, "cannot create");
+  const std::wstring folder = parent_folder(target);
+  if (!GetTempFileNameW(folder.c_str(), L"zop", 0, temporary)) {
+    const DWORD error = GetLastError();
+    fail_with_last_error(path, "cannot create", path_error(folder, error));
   }
   try {
     const Handle handle =
@@ -222,9 +247,13 @@ void use_binary_standard_streams() {
 }
 
 std::string read_file(const std::string& path) {
-  const Handle handle = owned(CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle) fail_with_last_error(path, "cannot be read");
+  const std::wstring name = wide(path);
+  const Handle handle = owned(
+      CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) {
+    const DWORD error = GetLastError();
+    fail_with_last_error(path, "cannot be read", path_error(name, error));
+  }
   if (is_folder(handle.get())) fail(path, "cannot be read", Reason::kIsFolder);
   return read_all(handle.get(), path);
 }
@@ -240,7 +269,8 @@ void write_file(const std::string& path, std::string_view bytes) {
   const std::wstring name = wide(path);
   const Handle existing = open_for_attributes(name);
   if (!existing) {
-    const DWORD error = GetLastError();
+    const DWORD last_error = GetLastError();
+    const DWORD error = path_error(name, last_error);
     // A missing folder on the way is reported when the file is created.
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) fail_with_last_error(path, "cannot write", error);
     return replace_file(path, full_path(name), bytes, false);

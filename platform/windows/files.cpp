@@ -203,6 +203,17 @@ void replace_file(const std::string& path, const std::wstring& target, std::stri
   }
 }
 
+// The full path of a file that does not exist yet, its folder's links and
+// junctions resolved.
+std::wstring resolved_path(const std::wstring& path) {
+  const std::wstring full = full_path(path);
+  const std::size_t separator = full.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return full;
+  const Handle folder = open_for_attributes(full.substr(0, separator + 1));
+  const std::optional<std::wstring> folder_path = folder ? final_path(folder.get()) : std::nullopt;
+  return folder_path ? *folder_path + full.substr(separator) : full;
+}
+
 // What a path leads to: the volume serial number and file index of what can
 // be opened, otherwise its full path, in upper case since names are
 // compared without case.
@@ -223,9 +234,9 @@ FileIdentity identity(const std::string& path) {
   if (const Handle handle = open_for_attributes(name)) {
     if (const auto index = file_index(handle.get())) return {index, {}};
   }
-  std::wstring full = full_path(name);
-  CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
-  return {std::nullopt, full};
+  std::wstring resolved = resolved_path(name);
+  CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
+  return {std::nullopt, resolved};
 }
 
 }  // namespace

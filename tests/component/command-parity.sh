@@ -41,6 +41,8 @@ make_seed() {
   cp "$repo/examples/demo.json" "$seed/menü-Ωμέγα.json"
   printf 'an existing file\r\n' >"$seed/existing.js"
   ln -s existing.js "$seed/link.js"
+  ln "$seed/existing.js" "$seed/hard-link.js"
+  ln -s sub "$seed/linked-sub"
   # The Ctrl-Z stands where a menu name is expected, after the whole model's
   # first bytes: read whole, the message names its place.
   sed '0,/"menuName": *"[^"]*"/s//"menuName": "Site\x1amenu"/' "$repo/examples/demo.json" >"$seed/ctrl-z.json"
@@ -75,12 +77,17 @@ cases=(
   "style IDs to the null device|generate demo.json --output out.js --style-ids @NULL@"
   "existing output file replaced|generate demo.json --output existing.js"
   "output through a symbolic link|generate demo.json --output link.js"
+  "output through a linked folder|runtime --output linked-sub/runtime.js"
   "output in a subfolder|runtime --output sub/runtime.js"
   "output into a missing folder|runtime --output missing/runtime.js"
   "output onto a folder|runtime --output sub"
   "output beneath a file|runtime --output existing.js/runtime.js"
   "same output file spelt twice|generate demo.json --output out.js --style-ids ./sub/../out.js"
   "same existing file spelt twice|generate demo.json --output existing.js --style-ids sub/../existing.js"
+  "same file through a symbolic link|generate demo.json --output link.js --style-ids existing.js"
+  "same file through a hard link|generate demo.json --output hard-link.js --style-ids existing.js"
+  "same new file through a linked folder|generate demo.json --output sub/new.js --style-ids linked-sub/new.js"
+  "same null device twice|generate demo.json --output @NULL@ --style-ids @NULL@"
   "style IDs and script on standard output|generate demo.json --style-ids -"
   "missing model|generate absent.json"
   "folder as model|generate folder.json"
@@ -119,6 +126,8 @@ run_case() {
     fi
   ) <"$input" >"$folder.out" 2>"$folder.err"
   echo "$?" >"$folder.status"
+  # The two null devices differ in name only.
+  [[ "$arguments" == *@NULL@* ]] && sed -i "s|$null_device|@NULL@|g" "$folder.out" "$folder.err"
 }
 
 # Everything a case left in its folder: each entry with its type, a link's

@@ -9,9 +9,10 @@
 # the one users install, runs in 32-bit processes; where this machine's
 # kernel cannot execute 32-bit programs, that run is skipped (and said so),
 # and only its files are checked. The About dialog's picture is saved as
-# $build_root/about-dialog.png. The i686 build of the command, zopdrupal.exe,
-# is compared with the Linux build on the same cases, byte for byte
-# (tests/component/command-parity.sh), in 32-bit processes too.
+# $build_root/about-dialog.png. In 32-bit processes too: the i686 build of
+# the command, zopdrupal.exe, compared with the Linux build on the same cases
+# byte for byte (tests/component/command-parity.sh), and the platform
+# layer's test (tests/platform/).
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #
@@ -81,7 +82,7 @@ kernel_runs_32bit_programs() {
 build() {
   local arch="$1" targets=(zopDrupal zop_component_client)
   # zopdrupal.exe is shipped from the i686 build only.
-  [[ "$arch" == i686 ]] && targets+=(zopdrupal)
+  [[ "$arch" == i686 ]] && targets+=(zopdrupal platform_files_test)
   cmake -S "$repo" -B "$build_root/$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZOP_BUILD_TESTS=ON >"$build_root/$arch.configure.log" 2>&1 &&
     cmake --build "$build_root/$arch" -j2 --target "${targets[@]}" >"$build_root/$arch.build.log" 2>&1
@@ -285,14 +286,21 @@ for arch in i686 x86_64; do
   add_summary "$arch module file" "$output"
 done
 
-# zopdrupal.exe against the Linux build, case by case, in a 32-bit process.
+# zopdrupal.exe against the Linux build, case by case, and the platform
+# layer's own test, in 32-bit processes.
 if [[ -z "$i686_skipped" ]]; then
   echo "== zopdrupal.exe and the Linux zopdrupal on the same cases"
   output="$("$repo/tests/component/command-parity.sh" "$build_root/linux/zopdrupal" "$build_root/i686/zopdrupal.exe")"
   echo "$output"
   add_summary "command parity" "$output"
+  echo "== the platform layer's test, i686"
+  output="$(cd "$build_root/i686/tests/platform" &&
+    LC_ALL=C.UTF-8 run_as i686 ./platform_files_test.exe </dev/null 2>&1 | tr -d '\r')"
+  echo "$output"
+  add_summary "i686 platform layer" "$output"
 else
-  echo "SKIPPED zopdrupal.exe against the Linux build: this kernel cannot execute 32-bit programs"
+  echo "SKIPPED zopdrupal.exe against the Linux build and the i686 platform layer's test:" \
+    "this kernel cannot execute 32-bit programs"
 fi
 
 # Both builds registered side by side, each in its own registry view.

@@ -155,6 +155,29 @@ FileIdentity identity(const std::string& path) {
   return {std::nullopt, (error ? target.lexically_normal() : resolved).string()};
 }
 
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the folder at `path` and those above it; false, with errno set, when
+// one cannot be made or a file is in the way.
+bool make_folders(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return S_ISDIR(info.st_mode);
+  }
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty() && parent != fs::path(path) && !make_folders(parent.string())) return false;
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  // A path that ends in "/" names the folder just made above.
+  const int error = errno;
+  if (error == EEXIST && is_folder(path)) return true;
+  errno = error;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
@@ -192,14 +215,7 @@ void write_file(const std::string& path, std::string_view bytes) {
 bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
 void make_directories(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return;
-    fail_with_errno(path, "cannot create", EEXIST);
-  }
-  const fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty() && parent != fs::path(path)) make_directories(parent.string());
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) fail_with_errno(path, "cannot create");
+  if (!make_folders(path)) fail_with_errno(path, "cannot create");
 }
 
 }  // namespace zop::platform

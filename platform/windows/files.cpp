@@ -239,6 +239,25 @@ FileIdentity identity(const std::string& path) {
   return {std::nullopt, resolved};
 }
 
+// Makes the folder at `path`, a full path, and those above it: the error
+// that stopped it, or ERROR_SUCCESS.
+DWORD make_folders(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+  }
+  // The folder above, a trailing separator skipped; a drive's root keeps its own.
+  const std::size_t separator = path.find_last_of(L"\\/", path.size() - 2);
+  if (separator != std::wstring::npos && separator > 0) {
+    const std::wstring parent = path.substr(0, separator == 2 && path[1] == L':' ? 3 : separator);
+    if (const DWORD error = make_folders(parent); error != ERROR_SUCCESS) return error;
+  }
+  if (CreateDirectoryW(path.c_str(), nullptr)) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  const DWORD now = GetFileAttributesW(path.c_str());
+  return now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : error;
+}
+
 }  // namespace
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
@@ -296,18 +315,8 @@ void write_file(const std::string& path, std::string_view bytes) {
 bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
 void make_directories(const std::string& path) {
-  const std::wstring name = wide(path);
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
-    fail(path, "cannot create", Reason::kExists);
-  }
-  const std::wstring full = full_path(name);
-  const std::size_t separator = full.find_last_of(L"\\/", full.size() - 2);
-  if (separator != std::wstring::npos && separator > 2) make_directories(utf8(full.substr(0, separator)));
-  if (!CreateDirectoryW(name.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    fail_with_last_error(path, "cannot create");
-  }
+  const DWORD error = make_folders(full_path(wide(path)));
+  if (error != ERROR_SUCCESS) fail_with_last_error(path, "cannot create", error);
 }
 
 }  // namespace zop::platform

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -122,8 +123,8 @@ bool file_on_the_way(const std::wstring& path) {
 }
 
 // Windows reports a path through a file as one that is not found, and
-// GetTempFileNameW a missing folder as an invalid one: the error that
-// names the cause instead.
+// sometimes a missing folder as an invalid one: the error that names the
+// cause instead.
 DWORD path_error(const std::wstring& path, DWORD error) {
   if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY) return error;
   if (file_on_the_way(path)) return ERROR_DIRECTORY;
@@ -176,29 +177,40 @@ bool move_over(const std::wstring& temporary, const std::wstring& target, bool t
   return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+// Creates a new file of a short name in `folder` (which ends in a
+// separator), whatever the length of the folder's path: its handle and name.
+std::pair<Handle, std::wstring> create_temporary(const std::string& path, const std::wstring& folder) {
+  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  for (int attempt = 0; attempt < 100; ++attempt, seed = seed * 1103515245 + 12345) {
+    wchar_t name[16] = {};
+    swprintf(name, 16, L".zopdrupal-%08lx", static_cast<unsigned long>(seed));
+    std::wstring temporary = folder + name;
+    Handle handle =
+        owned(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle) return {std::move(handle), std::move(temporary)};
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) fail_with_last_error(path, "cannot create", path_error(folder, error));
+  }
+  fail(path, "cannot create", Reason::kExists);
+}
+
 // Writes a temporary file beside `target` (a full path) and moves it over
 // the target.
 void replace_file(const std::string& path, const std::wstring& target, std::string_view bytes,
                   bool target_exists) {
-  wchar_t temporary[MAX_PATH + 1] = {};
-  const std::wstring folder = parent_folder(target);
-  if (!GetTempFileNameW(folder.c_str(), L"zop", 0, temporary)) {
-    const DWORD error = GetLastError();
-    fail_with_last_error(path, "cannot create", path_error(folder, error));
-  }
+  auto [handle, temporary] = create_temporary(path, parent_folder(target));
   try {
-    const Handle handle =
-        owned(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle) fail_with_last_error(path, "cannot write");
     write_all(handle.get(), bytes, path);
     if (!FlushFileBuffers(handle.get())) fail_with_last_error(path, "cannot write");
+    handle.reset();
   } catch (...) {
-    DeleteFileW(temporary);
+    handle.reset();
+    DeleteFileW(temporary.c_str());
     throw;
   }
   if (!move_over(temporary, target, target_exists)) {
     const DWORD error = GetLastError();
-    DeleteFileW(temporary);
+    DeleteFileW(temporary.c_str());
     fail_with_last_error(path, "cannot write", error);
   }
 }

@@ -15,6 +15,7 @@ std::string_view reason_text(Reason reason) {
     case Reason::kNameTooLong: return "File name too long";
     case Reason::kNoSpace: return "No space left on device";
     case Reason::kReadOnly: return "Read-only file system";
+    case Reason::kInUse: return "File in use by another program";
   }
   return "Unknown reason";
 }

@@ -16,6 +16,7 @@ enum class Reason {
   kNameTooLong,
   kNoSpace,
   kReadOnly,
+  kInUse,
 };
 
 std::string_view reason_text(Reason reason);

@@ -39,6 +39,20 @@ std::string utf8(const std::wstring& text) {
   return bytes;
 }
 
+// The system's own description of an error we have no words of our own
+// for, on one line.
+std::string system_message(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = length != 0 ? std::wstring(text, length) : std::wstring();
+  LocalFree(text);
+  message.erase(message.find_last_not_of(L" .\r\n") + 1);
+  if (message.empty()) return "system error " + std::to_string(error);
+  return utf8(message);
+}
+
 std::string error_text(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -54,7 +68,10 @@ std::string error_text(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return std::string(reason_text(Reason::kNoSpace));
     case ERROR_WRITE_PROTECT: return std::string(reason_text(Reason::kReadOnly));
-    default: return "system error " + std::to_string(error);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: return std::string(reason_text(Reason::kInUse));
+    default: return system_message(error);
   }
 }
 

@@ -90,6 +90,7 @@ cases=(
   "same null device twice|generate demo.json --output @NULL@ --style-ids @NULL@"
   "style IDs and script on standard output|generate demo.json --style-ids -"
   "missing model|generate absent.json"
+  "missing model named from the root|generate /zop-parity-absent.json"
   "folder as model|generate folder.json"
   "model beneath a file|generate existing.js/demo.json"
   "model with a Ctrl-Z|generate ctrl-z.json"

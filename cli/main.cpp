@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   zop::cli::add_runtime_command(app, exit_status);
   zop::cli::add_preview_command(app, exit_status);
   zop::cli::add_about_command(app, exit_status);
-  zop::platform::use_binary_standard_streams();
+  zop::platform::prepare_standard_streams();
   const std::vector<std::string> arguments = zop::platform::program_arguments(argc, argv);
   std::vector<const char*> argument_pointers;
   for (const std::string& argument : arguments) argument_pointers.push_back(argument.c_str());

@@ -21,8 +21,9 @@ class FileError : public std::runtime_error {
 std::vector<std::string> program_arguments(int argc, char** argv);
 
 // Puts the standard streams in binary mode, so that what the program writes
-// is written as it is, and what it reads is read whole.
-void use_binary_standard_streams();
+// is written as it is, and what it reads is read whole; a console window
+// shows what is written as UTF-8 until the program ends.
+void prepare_standard_streams();
 
 // The bytes of the file at `path`, or of standard input, read to their end.
 // A folder or a file that cannot be read raises FileError

@@ -182,7 +182,7 @@ bool make_folders(const std::string& path) {
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void use_binary_standard_streams() {}
+void prepare_standard_streams() {}
 
 std::string read_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

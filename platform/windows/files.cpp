@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <optional>
@@ -299,10 +300,15 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return result;
 }
 
-void use_binary_standard_streams() {
+void prepare_standard_streams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  // Our texts are UTF-8; the console's own code page is given back at exit.
+  static UINT console_code_page = GetConsoleOutputCP();
+  if (console_code_page != 0 && console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+    std::atexit([] { SetConsoleOutputCP(console_code_page); });
+  }
 }
 
 std::string read_file(const std::string& path) {

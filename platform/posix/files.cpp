@@ -165,8 +165,9 @@ bool is_folder(const std::string& path) {
 bool make_folders(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
     errno = EEXIST;
-    return S_ISDIR(info.st_mode);
+    return false;
   }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty() && parent != fs::path(path) && !make_folders(parent.string())) return false;

@@ -46,10 +46,12 @@ add_summary() {
 }
 
 # fonts-wine gives the dialogs their fonts, xvfb the display, netpbm the
-# conversion of the picture to PNG.
+# conversion of the picture to PNG; the installer tests sign with
+# osslsigncode, with a certificate that openssl makes (package.sh installs
+# what it needs itself).
 install_missing_packages() {
   ensure_packages cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libwine-dev wine64 wine \
-    fonts-wine xvfb netpbm </dev/null || { echo "package installation failed"; exit 1; }
+    fonts-wine xvfb netpbm osslsigncode openssl faketime </dev/null || { echo "package installation failed"; exit 1; }
   command -v node >/dev/null || ensure_packages nodejs </dev/null || { echo "package installation failed"; exit 1; }
 }
 
@@ -322,6 +324,14 @@ else
   client_run x86_64 unregistered "registry after unregistration"
   client_run x86_64 clean "registry with the build unregistered"
 fi
+
+# The release: scripts/package.sh twice, reproducible and signed, and the
+# installer in fresh prefixes.
+echo "== the installer"
+output="$(ZOP_NO_32BIT_REASON="${i686_skipped:+this kernel cannot execute 32-bit programs}" \
+  "$repo/tests/component/installer-tests.sh" "$build_root/linux/zopdrupal")"
+echo "$output"
+add_summary "installer tests" "$output"
 
 echo
 if [[ -z "$i686_skipped" ]]; then

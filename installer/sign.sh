@@ -11,16 +11,14 @@ file="$1"
 : "${ZOP_SIGN_PASSWORD?is the password of the PKCS#12 file (may be empty)}"
 : "${SOURCE_DATE_EPOCH:?is the signing time}"
 
-signed="$(mktemp "$file.XXXXXX")"
-trap 'rm -f "$signed"' EXIT
+signed="$file.signed"
+rm -f "$signed"
+trap 'rm -f "$signed" "$signed.log"' EXIT
 if ! osslsigncode sign -pkcs12 "$ZOP_SIGN_PKCS12" -readpass <(printf '%s' "$ZOP_SIGN_PASSWORD") \
     -h sha256 -n zopDrupal -time "$SOURCE_DATE_EPOCH" -in "$file" -out "$signed" >"$signed.log" 2>&1; then
   echo "cannot sign $file:" >&2
   cat "$signed.log" >&2
-  rm -f "$signed.log"
   exit 1
 fi
-rm -f "$signed.log"
 chmod --reference="$file" "$signed"
 mv "$signed" "$file"
-trap - EXIT

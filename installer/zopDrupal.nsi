@@ -23,6 +23,8 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "zopDrupal"
 !define PUBLISHER "The zopDrupal developers"
+; In this 32-bit program, HKLM is the 32-bit view of the registry, where
+; the Add/Remove Programs entry of a 32-bit application belongs.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define X64_DIR "$PROGRAMFILES64\${PRODUCT}"
 !define DLL "zopDrupal.dll"
@@ -90,13 +92,6 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright the zopDrupal developers"
   ${EndIf}
 !macroend
 
-Function .onInit
-  SetShellVarContext all
-  ${If} ${RunningX64}
-    SetRegView 32
-  ${EndIf}
-FunctionEnd
-
 Section "zopDrupal" SectionMain
   SectionIn RO
   !insertmacro PlaceDll "${STAGE}/i686/zopDrupal.dll" "$INSTDIR"
@@ -140,13 +135,6 @@ SectionEnd
 Function .onInstSuccess
   IfRebootFlag 0 +2
     SetErrorLevel ${REBOOT_REQUIRED}
-FunctionEnd
-
-Function un.onInit
-  SetShellVarContext all
-  ${If} ${RunningX64}
-    SetRegView 32
-  ${EndIf}
 FunctionEnd
 
 Section "Uninstall"

@@ -58,6 +58,7 @@ add_summary() {
   failed=$((failed + f))
 }
 
+head="$(git -C "$repo" rev-parse HEAD)"
 work="$(mktemp -d /tmp/zop-installer.XXXXXX)"
 prefixes=()
 cleanup() {
@@ -71,13 +72,13 @@ trap cleanup EXIT
 
 ## Building, reproducibly and signed
 
-# Clones HEAD into $work/NAME and runs package.sh there in time zone TZ;
+# Clones the commit $head into $work/NAME and runs package.sh there in time zone TZ;
 # further arguments are environment settings for package.sh.
 package_in_clone() {
   local name="$1" zone="$2" clone="$work/$1" start=$SECONDS
   shift 2
   if [[ ! -d "$clone" ]]; then
-    git clone -q --no-checkout "$repo" "$clone" && git -C "$clone" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
+    git clone -q --no-checkout "$repo" "$clone" && git -C "$clone" checkout -q --detach "$head"
   fi
   if env TZ="$zone" "$@" "$clone/scripts/package.sh" >"$work/$name.log" 2>&1 </dev/null; then
     echo "package.sh in $name (TZ=$zone): $((SECONDS - start)) s"

@@ -16,6 +16,7 @@ std::string_view reason_text(Reason reason) {
     case Reason::kNoSpace: return "No space left on device";
     case Reason::kReadOnly: return "Read-only file system";
     case Reason::kInUse: return "File in use by another program";
+    case Reason::kInvalidName: return "Invalid name";
   }
   return "Unknown reason";
 }

@@ -17,6 +17,7 @@ enum class Reason {
   kNoSpace,
   kReadOnly,
   kInUse,
+  kInvalidName,
 };
 
 std::string_view reason_text(Reason reason);

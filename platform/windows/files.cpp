@@ -72,6 +72,8 @@ std::string error_text(DWORD error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_UNABLE_TO_REMOVE_REPLACED: return std::string(reason_text(Reason::kInUse));
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return std::string(reason_text(Reason::kInvalidName));
     default: return system_message(error);
   }
 }

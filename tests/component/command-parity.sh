@@ -31,8 +31,9 @@ work="$(mktemp -d /tmp/zop-parity.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 # The files every case starts from: the models, an output file to be
-# replaced, a link to it, a folder, and models with a non-ASCII name and
-# with a Ctrl-Z (which ends a file read in text mode on Windows).
+# replaced, a symbolic and a hard link to it, a folder and a link to it, and
+# models with a non-ASCII name and with a Ctrl-Z (which ends a file read in
+# text mode on Windows).
 make_seed() {
   local seed="$work/seed"
   mkdir -p "$seed/sub" "$seed/folder.json"
@@ -43,8 +44,9 @@ make_seed() {
   ln -s existing.js "$seed/link.js"
   ln "$seed/existing.js" "$seed/hard-link.js"
   ln -s sub "$seed/linked-sub"
-  # The Ctrl-Z stands where a menu name is expected, after the whole model's
-  # first bytes: read whole, the message names its place.
+  # The Ctrl-Z stands inside the menu name, where JSON allows no control
+  # character: read whole, the model is refused with a message that names the
+  # Ctrl-Z and its place; cut short there, it would be refused otherwise.
   sed '0,/"menuName": *"[^"]*"/s//"menuName": "Site\x1amenu"/' "$repo/examples/demo.json" >"$seed/ctrl-z.json"
   grep -q $'\x1a' "$seed/ctrl-z.json" || { echo "cannot make the Ctrl-Z model"; exit 1; }
 }

@@ -6,7 +6,7 @@
 #   zopDrupal-VERSION-setup.exe, made with makensis from installer/zopDrupal.nsi
 #   SHA256SUMS             of the four
 #
-#   scripts/package.sh
+#   scripts/package.sh [--help]
 #
 # The build is reproducible: SOURCE_DATE_EPOCH (taken from the last commit
 # unless set) stands for every time that would go into the files, so two
@@ -15,13 +15,13 @@
 # password, the DLLs, the command, the uninstaller and the installer are
 # signed (installer/sign.sh), at that same time.
 #
-# Builds in build/package/ (ZOP_PACKAGE_BUILD_DIR overrides it). dist/ is
-# replaced only once everything has been built.
+# Builds in build/package/. dist/ is replaced only once everything has been
+# built.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$repo/scripts/lib/packages.sh"
-build_root="${ZOP_PACKAGE_BUILD_DIR:-$repo/build/package}"
+build_root="$repo/build/package"
 dist="$repo/dist"
 sign="$repo/installer/sign.sh"
 
@@ -94,6 +94,18 @@ make_installer() {
     fail "makensis failed"
   }
 }
+
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "${BASH_SOURCE[0]}"
+    exit 0
+    ;;
+  *)
+    echo "usage: scripts/package.sh [--help]" >&2
+    exit 2
+    ;;
+esac
 
 install_missing_packages
 source_date_epoch

@@ -12,7 +12,9 @@
 # $build_root/about-dialog.png. In 32-bit processes too: the i686 build of
 # the command, zopdrupal.exe, compared with the Linux build on the same cases
 # byte for byte (tests/component/command-parity.sh), and the platform
-# layer's test (tests/platform/).
+# layer's test (tests/platform/). Last, the release
+# (tests/component/installer-tests.sh): scripts/package.sh reproducible and
+# signed, and the installer in fresh 64-bit and 32-bit prefixes.
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #

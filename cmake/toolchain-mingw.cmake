@@ -30,3 +30,7 @@ set(CMAKE_CXX_FLAGS_INIT "${zop_path_map}")
 set(zop_link_flags "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${zop_link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${zop_link_flags}")
+# Release modules carry no symbols or debugging sections (the static
+# runtimes bring some), as shipped.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+set(CMAKE_SHARED_LINKER_FLAGS_RELEASE_INIT "-s")

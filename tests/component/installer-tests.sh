@@ -90,7 +90,7 @@ package_in_clone() {
 
 same_files() {
   local first="$1" second="$2" file
-  for file in "${modules[@]}" zopDrupal-*-setup.exe SHA256SUMS; do
+  for file in "${modules[@]}" "$setup" SHA256SUMS; do
     (cd "$first" && cmp "$file" "$second/$file") || return 1
   done
 }
@@ -130,11 +130,11 @@ build_and_sign() {
   echo "== scripts/package.sh in two clones, unsigned and signed"
   package_in_clone first UTC || { fail "package.sh in the first clone"; return 1; }
   cp -r "$work/first/dist" "$work/unsigned"
-  package_in_clone second Pacific/Auckland || { fail "package.sh in the second clone"; return 1; }
-  check "two clones, other folders, times and time zones: the same bytes" same_files "$work/unsigned" "$work/second/dist"
-  check "SHA256SUMS matches what is shipped" sums_match "$work/unsigned"
   setup="$(cd "$work/unsigned" && echo zopDrupal-*-setup.exe)"
   check "the installer is named zopDrupal-1.0.3-setup.exe" test "$setup" = zopDrupal-1.0.3-setup.exe
+  check "SHA256SUMS matches what is shipped" sums_match "$work/unsigned"
+  package_in_clone second Pacific/Auckland || { fail "package.sh in the second clone"; return 1; }
+  check "two clones, other folders, times and time zones: the same bytes" same_files "$work/unsigned" "$work/second/dist"
 
   make_test_ca || { cat "$work/ca.log"; fail "the test certificate authority"; return 1; }
   local signing=(ZOP_SIGN_PKCS12="$work/ca/signer.p12" ZOP_SIGN_PASSWORD="$sign_password")

@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "automation/message_text.hpp"
 #include "cli/commands.hpp"
 #include "cli/exit_status.hpp"
 #include "cli/generation.hpp"
@@ -32,7 +33,7 @@ int run_generate(const GenerateOptions& options) {
   try {
     if (outputs_collide(options)) {
       report_error("--output and --style-ids name the same file: " +
-                   (options.style_ids == "-" ? std::string("standard output") : options.style_ids));
+                   (options.style_ids == "-" ? std::string("standard output") : backslashes_escaped(options.style_ids)));
       return kUnusable;
     }
     ModelInput model = read_model_input(options.model);

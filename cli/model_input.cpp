@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "hosts/json/json_model.hpp"
+#include "automation/message_text.hpp"
+#include "hosts/json/model_error.hpp"
 
 namespace zop::cli {
 namespace {
@@ -37,10 +38,11 @@ std::string read_all(int fd, const std::string& source) {
 
 ModelInput read_model_input(const std::string& path) {
   if (path == "-") return {read_all(STDIN_FILENO, "<standard input>"), "<standard input>"};
+  const std::string source = backslashes_escaped(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(path);
+  if (fd < 0) fail(source);
   try {
-    ModelInput input{read_all(fd, path), path};
+    ModelInput input{read_all(fd, source), source};
     ::close(fd);
     return input;
   } catch (...) {

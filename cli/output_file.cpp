@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "automation/message_text.hpp"
+
 namespace zop::cli {
 namespace {
 
@@ -22,7 +24,7 @@ constexpr int kMaxLinksFollowed = 40;
 bool is_standard_output(const std::string& path) { return path.empty() || path == "-"; }
 
 std::string system_error(const std::string& path, const char* what, int error = errno) {
-  return path + ": " + what + ": " + std::strerror(error);
+  return backslashes_escaped(path) + ": " + what + ": " + std::strerror(error);
 }
 
 // New files get the permissions that any newly created file would get;

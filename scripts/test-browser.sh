@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the browser tests (Node's test runner): the runtime library in real
-# pages under a strict Content-Security-Policy, and the page that
-# `zopdrupal preview` writes, each in Debian's Chromium and Firefox ESR. Both
-# are driven by puppeteer-core, which never downloads a browser.
+# Runs the browser tests (Node's test runner): the runtime library and the
+# Drupal page code in real pages under a strict Content-Security-Policy, and
+# the page that `zopdrupal preview` writes, each in Debian's Chromium and
+# Firefox ESR. Both are driven by puppeteer-core, which never downloads a
+# browser.
 # Installs what it needs: the browsers and a font when they are missing, the npm
 # packages from package-lock.json, and an up-to-date build/zopdrupal (CMake).
 # Environment: BUILD_DIR (default build); ZOPDRUPAL (default: build it);
@@ -30,6 +31,8 @@ fi
 mkdir -p "$ZOP_TEST_OUTPUT_DIR"
 export ZOP_RUNTIME_LIBRARY_FILE="$ZOP_TEST_OUTPUT_DIR/zopDynMenus.js"
 "$ZOPDRUPAL" runtime --output "$ZOP_RUNTIME_LIBRARY_FILE"
+export ZOP_SITE_SCRIPT_FILE="$ZOP_TEST_OUTPUT_DIR/zopDrupalSite.js"
+node drupal/page/build.js drupal/page/zopDrupalSite.src.js "$ZOP_SITE_SCRIPT_FILE"
 
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund

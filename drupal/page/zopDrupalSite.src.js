@@ -15,9 +15,11 @@
 (function (global, document) {
   "use strict";
 
-  // Only valid while this file is first run; a page that aggregated it with
-  // others (it should not: its element carries attributes) is searched.
-  var script = document.currentScript ||
+  // The current script is only known while this file is first run. Where
+  // it carries no option (a page that aggregated this file with others,
+  // which Drupal does not do with a file that has attributes), the element
+  // that does is searched.
+  var script = withOptions(document.currentScript) ||
     document.querySelector("script[data-zopdrupal-menu],script[data-zopdrupal-menu-block]");
   var blockSelector = script && script.getAttribute("data-zopdrupal-menu-block");
   var menuVariable = script && script.getAttribute("data-zopdrupal-menu");
@@ -39,6 +41,11 @@
     },
     group: function (level) { return level < 2 ? "sub_group_style" : "sub_group_plus_style"; }
   };
+
+  function withOptions(e) {
+    return e && (e.getAttribute("data-zopdrupal-menu") != null ||
+      e.getAttribute("data-zopdrupal-menu-block") != null) ? e : null;
+  }
 
   function say(why) {
     if (global.console) global.console.warn("zopDrupal: " + why);

@@ -46,11 +46,13 @@ function pageCodeElement(attributes = {}) {
 
 // `site` is the body's markup before the page code's element; `attributes`
 // its data-zopdrupal-* attributes; `drupal` loads Drupal's behaviors;
-// `readyState` is the document's state when the page code runs.
-function loadSitePage({ script, site = "", attributes, drupal = false, readyState = "loading" }) {
+// `readyState` is the document's state when the page code runs; with
+// `aggregated`, the page code runs inside another script element.
+function loadSitePage({ script, site = "", attributes, drupal = false, readyState = "loading", aggregated = false }) {
   const context = vm.createContext({}, { codeGeneration: { strings: false, wasm: false } });
   const run = (code, filename) => vm.runInContext(code, context, { filename: filename || "page.js" });
-  const document = createStandInDocument({ readyState, body: site + pageCodeElement(attributes) });
+  const aggregate = "<script src=\"/aggregated.js\"></script>";
+  const document = createStandInDocument({ readyState, body: site + pageCodeElement(attributes) + aggregate });
   const warnings = [];
   Object.assign(context, {
     document,
@@ -61,7 +63,7 @@ function loadSitePage({ script, site = "", attributes, drupal = false, readyStat
   run(shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION), "zopDynMenus.js");
   if (script) run(script, "generated.js");
   if (drupal) run(fs.readFileSync(path.join(SUPPORT, "drupal-behaviors.js"), "utf8"), "drupal.js");
-  document.currentScript = document.querySelector("script[src=\"/zopDrupalSite.js\"]");
+  document.currentScript = document.querySelector(`script[src="/${aggregated ? "aggregated" : "zopDrupalSite"}.js"]`);
   const globals = new Set(Object.keys(context));
   run(pageCodeBytes(), "zopDrupalSite.js");
   document.currentScript = null;

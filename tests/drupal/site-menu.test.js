@@ -114,15 +114,17 @@ test("deep nesting keeps its depth and the deeper styles", { skip: noBinary }, (
   assert.deepEqual(seen[depth - 1], [`Level ${depth - 1}`, "sub_item_plus_style", undefined]);
 });
 
-test("the menu block: the one the page code's element names, else the first menu block with a list", { skip: noBinary }, () => {
+test("the menu block: the one the page code's element names (found when aggregated too), else the first menu block with a list", { skip: noBinary }, () => {
   const other = "<nav id=\"block-account\"><ul><li><a href=\"/user\">My account</a></li></ul></nav>";
   const cases = [
     { site: "<nav id=\"block-empty\"></nav><div id=\"block-x\"><ul><li><a href=\"/no\">No</a></li></ul></div>" + other, texts: ["My account"] },
     { site: other + fixture("system.html"), attributes: { "menu-block": "#block-stark-main-menu" }, texts: ["Home"] },
+    { site: other + fixture("system.html"), attributes: { "menu-block": "#block-stark-main-menu" }, aggregated: true, texts: ["Home"] },
     { site: "<p>No menu here.</p>", texts: [] },
   ];
   for (const c of cases) {
-    const page = loadSitePage({ script: demoScript("menu"), site: c.site, attributes: c.attributes, readyState: "interactive" });
+    const page = loadSitePage({ script: demoScript("menu"), site: c.site, attributes: c.attributes,
+      aggregated: c.aggregated, readyState: "interactive" });
     assert.deepEqual(produced(page).slice(0, 1).map((item) => item.text), c.texts, c.site);
   }
 });

@@ -14,14 +14,7 @@ source scripts/lib/packages.sh
 # The picture is taken in Chromium and needs a font, which Chromium only
 # recommends.
 ensure_packages chromium fonts-liberation
-# A zopdrupal given in ZOPDRUPAL is used as it is; the build's own is brought
-# up to date, since it embeds the preview engine and the runtime library.
-if [ -z "${ZOPDRUPAL:-}" ]; then
-  ensure_build_packages
-  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$build_dir" -j2 --target zopdrupal
-  export ZOPDRUPAL="$build_dir/zopdrupal"
-fi
+ensure_zopdrupal "$build_dir"
 
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund

@@ -18,14 +18,7 @@ export ZOP_TEST_OUTPUT_DIR="${ZOP_TEST_OUTPUT_DIR:-$build_dir/browser-tests}"
 source scripts/lib/packages.sh
 # The pictures need a font; the browsers only recommend one.
 ensure_packages chromium firefox-esr fonts-liberation
-# A zopdrupal given in ZOPDRUPAL is used as it is; the build's own is brought
-# up to date, since it embeds the preview engine and the runtime library.
-if [ -z "${ZOPDRUPAL:-}" ]; then
-  ensure_build_packages
-  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$build_dir" -j2 --target zopdrupal
-  export ZOPDRUPAL="$build_dir/zopdrupal"
-fi
+ensure_zopdrupal "$build_dir"
 
 # The page in Node that the browser is compared with loads the same bytes.
 mkdir -p "$ZOP_TEST_OUTPUT_DIR"

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds the shipped runtime library and the Drupal page code and runs the
 # page code's tests (Node's test runner).
-# Environment: BUILD_DIR (default build) holds the built files;
-# ZOPDRUPAL (default $BUILD_DIR/zopdrupal) generates the demo's scripts for
-# the tests, which are skipped while the binary is missing.
+# Environment: BUILD_DIR (default build) holds the built files; ZOPDRUPAL
+# (default: build it) generates the demo's scripts for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
 
 build_dir="${BUILD_DIR:-build}"
+ensure_zopdrupal "$build_dir"
 mkdir -p "$build_dir/runtime" "$build_dir/drupal"
 export ZOP_RUNTIME_LIBRARY_FILE="${ZOP_RUNTIME_LIBRARY_FILE:-$build_dir/runtime/zopDynMenus.js}"
 export ZOP_SITE_SCRIPT_FILE="${ZOP_SITE_SCRIPT_FILE:-$build_dir/drupal/zopDrupalSite.js}"
 node runtime/build.js runtime/zopDynMenus.src.js "$ZOP_RUNTIME_LIBRARY_FILE"
 node drupal/page/build.js drupal/page/zopDrupalSite.src.js "$ZOP_SITE_SCRIPT_FILE"
-export ZOPDRUPAL="${ZOPDRUPAL:-$build_dir/zopdrupal}"
 [ -x "$ZOPDRUPAL" ] || echo "SKIPPED: the page code's tests on generated scripts (no zopdrupal binary at $ZOPDRUPAL)"
 
 # Node's runner stays last, so that the script ends with its summary.

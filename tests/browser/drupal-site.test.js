@@ -50,10 +50,10 @@ function libraryFiles(mode, menuBlock) {
 function assembledFiles(menuScript, menuBlock) {
   const attributes = { "data-zopdrupal-menu": "demo", ...(menuBlock ? { "data-zopdrupal-menu-block": menuBlock } : {}) };
   return [
-    { path: "js/menu-engine.js", body: fs.readFileSync(path.join(SUPPORT, "recording-engine.js"), "utf8"), attributes: {} },
-    { path: "js/zopDynMenus.js", body: runtimeLibrary(), attributes: {} },
-    { path: "js/menu.js", body: fs.readFileSync(menuScript, "utf8"), attributes: {} },
-    { path: "js/zopDrupalSite.js", body: pageCodeBytes(), attributes },
+    { path: "js/menu-engine.js", body: fs.readFileSync(path.join(SUPPORT, "recording-engine.js"), "utf8"), attributes: {}, preprocess: true },
+    { path: "js/zopDynMenus.js", body: runtimeLibrary(), attributes: {}, preprocess: true },
+    { path: "js/menu.js", body: fs.readFileSync(menuScript, "utf8"), attributes: {}, preprocess: true },
+    { path: "js/zopDrupalSite.js", body: pageCodeBytes(), attributes, preprocess: false },
   ];
 }
 
@@ -62,8 +62,9 @@ function modeOptions(mode) {
 }
 
 // The js files of the one library in a .libraries.yml, in order, with their
-// attributes: the layout that the module writes ("    PATH:" under "js:",
-// attributes as "        NAME: VALUE" under "      attributes:").
+// attributes and whether Drupal may aggregate them: the layout that the
+// module writes ("    PATH:" under "js:", then "      preprocess: false" and
+// "        NAME: VALUE" under "      attributes:").
 function readLibrary(yml) {
   const files = [];
   let section = null;
@@ -72,7 +73,8 @@ function readLibrary(yml) {
     const match = /^\s*([^:]+):\s*(.*)$/.exec(line);
     if (!match) continue;
     if (indent === 2) section = match[1];
-    else if (section === "js" && indent === 4) files.push({ path: match[1], attributes: {} });
+    else if (section === "js" && indent === 4) files.push({ path: match[1], attributes: {}, preprocess: true });
+    else if (section === "js" && indent === 6 && match[1] === "preprocess") files.at(-1).preprocess = match[2] !== "false";
     else if (section === "js" && indent === 8) files.at(-1).attributes[match[1]] = yamlText(match[2]);
   }
   return files;
@@ -84,19 +86,19 @@ function yamlText(value) {
   return value;
 }
 
-// A page: `site` markup, then the library at the end of the body, its first
-// three files `aggregated` into one as Drupal's aggregation does, and the
-// test's `extra` scripts.
+// A page: `site` markup, then Drupal's behaviors and the library at the end
+// of the body, with the files that Drupal may aggregate `aggregated` into
+// one as its aggregation does, and the test's `extra` scripts.
 function sitePage(files, { site, aggregated, extra = {} }) {
   const served = { "/core/drupal.js": script(fs.readFileSync(path.join(SUPPORT, "drupal-behaviors.js"), "utf8")),
     "/core/drupal.init.js": script(DRUPAL_INIT) };
-  let elements = [{ path: "/core/drupal.js", attributes: {} }];
+  let elements = [{ path: "/core/drupal.js", attributes: {}, preprocess: true }];
   for (const file of files) {
     served[`/${file.path}`] = script(file.body);
-    elements.push({ path: `/${file.path}`, attributes: file.attributes });
+    elements.push({ ...file, path: `/${file.path}` });
   }
   if (aggregated) {
-    const joined = elements.filter((e) => !Object.keys(e.attributes).length);
+    const joined = elements.filter((e) => e.preprocess);
     served["/aggregated.js"] = script(joined.map((e) => served[e.path].body).join(";\n"));
     elements = [{ path: "/aggregated.js", attributes: {} }, ...elements.filter((e) => !joined.includes(e))];
   }

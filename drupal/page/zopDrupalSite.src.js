@@ -28,9 +28,10 @@
   var observer = null;
 
   var MARKUP = {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;", "'": "&#39;"};
-  // The styles of the site's links by mode: the template styles that the
-  // script names when it holds the representative item, the menu's fixed
-  // styles otherwise. `level` counts from drupalgroup's level.
+  // The style names of the site's links by mode: the template styles that
+  // the script declares when it holds the representative item, the menu's
+  // fixed styles otherwise. `level` is the level of the item or group, with
+  // drupalgroup's items at drupallevel; `depth` counts from the site's list.
   var TEMPLATE_STYLES = {
     item: function (level, depth) { return depth ? "IRPS_itemstyle" : "IRP_itemstyle"; },
     group: function () { return "GRP_groupstyle"; }

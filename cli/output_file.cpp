@@ -139,6 +139,14 @@ void write_output(const std::string& path, std::string_view bytes) {
   replace_file(path, link_target(path), bytes, std::nullopt);
 }
 
+void make_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return;
+  const int error = errno;
+  struct stat existing {};
+  if (error == EEXIST && ::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return;
+  throw OutputError(system_error(path, "cannot create", error == EEXIST ? ENOTDIR : error));
+}
+
 bool same_output(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
 }  // namespace zop::cli

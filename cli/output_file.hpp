@@ -20,6 +20,12 @@ class OutputError : public std::runtime_error {
 //   keeps its permissions and, where allowed, its owner.
 void write_output(const std::string& path, std::string_view bytes);
 
+// Makes the folder `path` unless there is one; its parent must exist. New
+// folders get the permissions any new folder gets (umask). Raises
+// OutputError where it cannot be made or a file other than a folder (or a
+// link to one) stands in its place.
+void make_folder(const std::string& path);
+
 // Whether two output paths ("-" or empty for standard output) lead to the
 // same file, however they are spelt: through symbolic links, hard links,
 // "." and "..", or /dev/stdout for standard output.

@@ -24,8 +24,6 @@ ensure_zopdrupal "$build_dir"
 mkdir -p "$ZOP_TEST_OUTPUT_DIR"
 export ZOP_RUNTIME_LIBRARY_FILE="$ZOP_TEST_OUTPUT_DIR/zopDynMenus.js"
 "$ZOPDRUPAL" runtime --output "$ZOP_RUNTIME_LIBRARY_FILE"
-export ZOP_SITE_SCRIPT_FILE="$ZOP_TEST_OUTPUT_DIR/zopDrupalSite.js"
-node drupal/page/build.js drupal/page/zopDrupalSite.src.js "$ZOP_SITE_SCRIPT_FILE"
 
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund

@@ -3,8 +3,8 @@
 // runtime library, generated script, page code) at the end of the body, in
 // order or aggregated as Drupal does, with a stand-in for Drupal's
 // behaviors; a menu block that BigPipe fills in later; a second attach; a page
-// without a menu block. Each page must hand the engine what the same page
-// hands it in Node, and produce once.
+// without a menu block. Each page must hand the engine what the same files
+// hand it in Node, and produce once.
 "use strict";
 
 const { describe, test, before, after } = require("node:test");
@@ -14,8 +14,8 @@ const os = require("os");
 const path = require("path");
 const { launchBrowser, ENGINE_NAMES } = require("./support/browser.js");
 const { serveFiles, html, script } = require("./support/server.js");
-const { ROOT, zopdrupal, runtimeLibrary } = require("./support/project.js");
-const { loadSitePage, fixture, pageCodeBytes } = require("../drupal/harness.js");
+const { ROOT, zopdrupal } = require("./support/project.js");
+const { loadSitePage, fixture } = require("../drupal/harness.js");
 const { plain } = require("../runtime/harness.js");
 
 const DEMO = path.join(ROOT, "examples/demo.json");
@@ -28,14 +28,12 @@ const DRUPAL_INIT = "document.addEventListener('DOMContentLoaded', function () {
 
 // The library's files in their order, [{ path, body, attributes }], as
 // `zopdrupal drupal-module` writes them for the demo in `mode`, with the
-// recording engine as the menu engine. A zopdrupal without that command
-// gets the same four files assembled here.
+// recording engine as the menu engine.
 function libraryFiles(mode, menuBlock) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-module-"));
   try {
     const menuScript = path.join(dir, "menu.js");
     fs.writeFileSync(menuScript, zopdrupal("generate", DEMO, ...modeOptions(mode)));
-    if (!/^\s+drupal-module\s/m.test(zopdrupal("--help"))) return assembledFiles(menuScript, menuBlock);
     const module = path.join(dir, "module");
     zopdrupal("drupal-module", "--script", menuScript, "--engine", path.join(SUPPORT, "recording-engine.js"),
       "--output", module, ...(menuBlock ? ["--menu-block", menuBlock] : []));
@@ -45,16 +43,6 @@ function libraryFiles(mode, menuBlock) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-}
-
-function assembledFiles(menuScript, menuBlock) {
-  const attributes = { "data-zopdrupal-menu": "demo", ...(menuBlock ? { "data-zopdrupal-menu-block": menuBlock } : {}) };
-  return [
-    { path: "js/menu-engine.js", body: fs.readFileSync(path.join(SUPPORT, "recording-engine.js"), "utf8"), attributes: {}, preprocess: true },
-    { path: "js/zopDynMenus.js", body: runtimeLibrary(), attributes: {}, preprocess: true },
-    { path: "js/menu.js", body: fs.readFileSync(menuScript, "utf8"), attributes: {}, preprocess: true },
-    { path: "js/zopDrupalSite.js", body: pageCodeBytes(), attributes, preprocess: false },
-  ];
 }
 
 function modeOptions(mode) {
@@ -160,8 +148,10 @@ for (const engineName of ENGINE_NAMES) {
           assert.equal(calls.filter((call) => call.fn === "zopCreateMenu").length, 1, "produced once");
           assert.equal(calls.filter((call) => call.fn === "buildMenu").length, 1, "built once");
 
-          const inNode = loadSitePage({ script: files.find((f) => f.path.endsWith("menu.js")).body,
-            site: `<main id="content">${c.menuBlock ? "" : c.site}</main>`, attributes: attributesOf(files), drupal: true });
+          const shipped = (name) => files.find((f) => f.path === `js/${name}`).body;
+          const inNode = loadSitePage({ script: shipped("menu.js"), site: `<main id="content">${c.menuBlock ? "" : c.site}</main>`,
+            attributes: attributesOf(files), drupal: true,
+            files: { runtime: shipped("zopDynMenus.js"), pageCode: shipped("zopDrupalSite.js") } });
           inNode.attach();
           if (c.node) c.node(inNode);
           assert.deepEqual(calls, plain(inNode.context.zopCalls));

@@ -47,8 +47,10 @@ function pageCodeElement(attributes = {}) {
 // `site` is the body's markup before the page code's element; `attributes`
 // its data-zopdrupal-* attributes; `drupal` loads Drupal's behaviors;
 // `readyState` is the document's state when the page code runs; with
-// `aggregated`, the page code runs inside another script element.
-function loadSitePage({ script, site = "", attributes, drupal = false, readyState = "loading", aggregated = false }) {
+// `aggregated`, the page code runs inside another script element. `files`
+// may give the runtime library (its marker replaced) and the page code as
+// shipped elsewhere, in place of the built ones.
+function loadSitePage({ script, site = "", attributes, drupal = false, readyState = "loading", aggregated = false, files = {} }) {
   const context = vm.createContext({}, { codeGeneration: { strings: false, wasm: false } });
   const run = (code, filename) => vm.runInContext(code, context, { filename: filename || "page.js" });
   const aggregate = "<script src=\"/aggregated.js\"></script>";
@@ -60,12 +62,12 @@ function loadSitePage({ script, site = "", attributes, drupal = false, readyStat
     console: { warn: (message) => warnings.push(message) },
   });
   run(fs.readFileSync(path.join(SUPPORT, "recording-engine.js"), "utf8"), "recording-engine.js");
-  run(shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION), "zopDynMenus.js");
+  run(files.runtime || shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION), "zopDynMenus.js");
   if (script) run(script, "generated.js");
   if (drupal) run(fs.readFileSync(path.join(SUPPORT, "drupal-behaviors.js"), "utf8"), "drupal.js");
   document.currentScript = document.querySelector(`script[src="/${aggregated ? "aggregated" : "zopDrupalSite"}.js"]`);
   const globals = new Set(Object.keys(context));
-  run(pageCodeBytes(), "zopDrupalSite.js");
+  run(files.pageCode || pageCodeBytes(), "zopDrupalSite.js");
   document.currentScript = null;
   return {
     context,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes docs/preview-demo.png, the README's picture of the demo menu's
-# preview: `zopdrupal preview examples/demo.json` in Debian's Chromium with a
-# group and its subgroup open. The tests take the same picture into their
-# output folder but never change this one.
+# preview with a site's links: `zopdrupal preview examples/demo.json --mode
+# menu --site-menu examples/site-menu.html` in Debian's Chromium with a group
+# and its subgroup open (scripts/lib/site-menu-picture.js).
 # Installs what it needs like scripts/test-browser.sh; BUILD_DIR and
 # ZOPDRUPAL as there.
 set -euo pipefail
@@ -19,5 +19,5 @@ ensure_zopdrupal "$build_dir"
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 mkdir -p docs
-node tests/browser/support/preview-picture.js docs/preview-demo.png
+node scripts/lib/site-menu-picture.js docs/preview-demo.png
 echo "wrote docs/preview-demo.png"

@@ -32,6 +32,21 @@ std::optional<std::string> checked_menu_block(const std::optional<std::string>& 
   return checked_utf8(*selector, "--menu-block");
 }
 
+constexpr std::string_view kInfoSuffix = ".info.yml";
+
+// A folder holds one module: writing another one's files over it would leave
+// two modules sharing its scripts.
+void refuse_another_module(const std::string& folder, const std::string& name) {
+  for (const std::string& entry : folder_entries(folder)) {
+    if (entry.size() > kInfoSuffix.size() && entry.compare(entry.size() - kInfoSuffix.size(), kInfoSuffix.size(), kInfoSuffix) == 0 &&
+        entry != name + std::string(kInfoSuffix)) {
+      throw OutputError(folder + ": cannot write: it holds the module " +
+                        entry.substr(0, entry.size() - kInfoSuffix.size()) + "; write the module " + name +
+                        " into a folder of its own");
+    }
+  }
+}
+
 // Each file replaces its earlier version on its own; the folder's other
 // files stay.
 void write_module(const std::string& folder, const std::vector<drupal::ModuleFile>& files) {
@@ -50,8 +65,10 @@ void run_drupal_module(const ModuleOptions& options) {
   const std::string runtime = runtime_for_page(runtime_library());
   const std::vector<drupal::ModuleFile> files =
       drupal::module_files({menu.menu_name, engine.json, runtime, menu.script, site_script(), menu_block});
+  const std::string name = drupal::machine_name(menu.menu_name);
+  refuse_another_module(options.output, name);
   write_module(options.output, files);
-  std::cout << "Wrote the module " << drupal::machine_name(menu.menu_name) << " into " << options.output << "\n";
+  std::cout << "Wrote the module " << name << " into " << options.output << "\n";
 }
 
 }  // namespace

@@ -147,6 +147,18 @@ void make_folder(const std::string& path) {
   throw OutputError(system_error(path, "cannot create", error == EEXIST ? ENOTDIR : error));
 }
 
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+    throw OutputError(system_error(path, "cannot read", error.value()));
+  }
+  return names;
+}
+
 bool same_output(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
 }  // namespace zop::cli

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zop::cli {
 
@@ -25,6 +26,10 @@ void write_output(const std::string& path, std::string_view bytes);
 // OutputError where it cannot be made or a file other than a folder (or a
 // link to one) stands in its place.
 void make_folder(const std::string& path);
+
+// The names in the folder `path` ("." and ".." left out); none where there
+// is no such folder (yet). Raises OutputError where it cannot be read.
+std::vector<std::string> folder_entries(const std::string& path);
 
 // Whether two output paths ("-" or empty for standard output) lead to the
 // same file, however they are spelt: through symbolic links, hard links,

@@ -101,6 +101,14 @@ TEST_F(DrupalCommand, AnExistingFolderKeepsItsOtherFiles) {
   EXPECT_EQ(module_file("logo.svg"), "<svg/>");
   EXPECT_EQ(module_file("js/extra.js"), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(file("module")), fs::directory_iterator()), 6);  // no temporary left
+
+  // The folder of another menu's module is not written over.
+  write_file(file("module/zopdrupal_main.info.yml"), "name: Main");
+  const Outcome other = module(fixture("worked_example.json") + " --mode menu");
+  EXPECT_EQ(other.status, 3);
+  EXPECT_EQ(other.err, "zopdrupal: module: cannot write: it holds the module zopdrupal_main; write the module "
+                       "zopdrupal_demo into a folder of its own\n");
+  EXPECT_EQ(module_file("js/menu.js"), run("generate " + fixture("worked_example.json")).out);
 }
 
 // A script that the builder wrote names its menu in its menu line, with or

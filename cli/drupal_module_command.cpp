@@ -34,14 +34,20 @@ std::optional<std::string> checked_menu_block(const std::optional<std::string>& 
 
 constexpr std::string_view kInfoSuffix = ".info.yml";
 
+// The module that the folder entry `entry` makes, if it is an .info.yml.
+std::optional<std::string> module_of(std::string_view entry) {
+  const std::size_t stem = entry.size() - kInfoSuffix.size();
+  if (entry.size() <= kInfoSuffix.size() || entry.substr(stem) != kInfoSuffix) return std::nullopt;
+  return std::string(entry.substr(0, stem));
+}
+
 // A folder holds one module: writing another one's files over it would leave
 // two modules sharing its scripts.
 void refuse_another_module(const std::string& folder, const std::string& name) {
   for (const std::string& entry : folder_entries(folder)) {
-    if (entry.size() > kInfoSuffix.size() && entry.compare(entry.size() - kInfoSuffix.size(), kInfoSuffix.size(), kInfoSuffix) == 0 &&
-        entry != name + std::string(kInfoSuffix)) {
-      throw OutputError(folder + ": cannot write: it holds the module " +
-                        entry.substr(0, entry.size() - kInfoSuffix.size()) + "; write the module " + name +
+    const std::optional<std::string> other = module_of(entry);
+    if (other && *other != name) {
+      throw OutputError(folder + ": cannot write: it holds the module " + *other + "; write the module " + name +
                         " into a folder of its own");
     }
   }

@@ -163,7 +163,10 @@
       url = entry.tagName == "A" ? entry.getAttribute("href") : null;
       if (url != null && skipUrls.indexOf(url) >= 0) continue;
       item = before && group.newItemBefore(before) || group.newItem();
+      // Escaped, and marked as markup, so that the engine shows the text
+      // exactly as the site does.
       item.text0 = item.text1 = item.text2 = escapeMarkup(visibleText(entry));
+      item.htmlMode = 1;
       if (url != null) item.url = url;
       copyAttribute(entry, "title", item, "tooltip");
       copyAttribute(entry, "target", item, "targetframe");

@@ -56,6 +56,7 @@ test("each markup family gives the same items, and its list is hidden after prod
     // The engine shows the escaped text, in all three states.
     const faq = page.callsOf("addItem").find((c) => c.args[7] === "#faq");
     assert.deepEqual(Array.from(faq.args.slice(3, 6), (t) => t.trim()), Array(3).fill(siteMenu(MENU_STYLES)[3].text), family);
+    assert.equal(faq.args[17], 1, `${family}: the text is given as markup`);
   }
 });
 

@@ -141,6 +141,26 @@ void write_output(const std::string& path, std::string_view bytes) {
   replace_file(path, link_target(path), bytes, std::nullopt);
 }
 
+void make_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return;
+  const int error = errno;
+  struct stat existing {};
+  if (error == EEXIST && ::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return;
+  throw OutputError(system_error(path, "cannot create", error == EEXIST ? ENOTDIR : error));
+}
+
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+    throw OutputError(system_error(path, "cannot read", error.value()));
+  }
+  return names;
+}
+
 bool same_output(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
 }  // namespace zop::cli

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zop::cli {
 
@@ -19,6 +20,16 @@ class OutputError : public std::runtime_error {
 //   link is followed and the file it leads to is replaced; a replaced file
 //   keeps its permissions and, where allowed, its owner.
 void write_output(const std::string& path, std::string_view bytes);
+
+// Makes the folder `path` unless there is one; its parent must exist. New
+// folders get the permissions any new folder gets (umask). Raises
+// OutputError where it cannot be made or a file other than a folder (or a
+// link to one) stands in its place.
+void make_folder(const std::string& path);
+
+// The names in the folder `path` ("." and ".." left out); none where there
+// is no such folder (yet). Raises OutputError where it cannot be read.
+std::vector<std::string> folder_entries(const std::string& path);
 
 // Whether two output paths ("-" or empty for standard output) lead to the
 // same file, however they are spelt: through symbolic links, hard links,

@@ -14,19 +14,13 @@
 
 #include "cli/messages.hpp"
 #include "hosts/json/utf8_text.hpp"
+#include "tests/generator/command_fixture.hpp"
 #include "tests/generator/generator_test_support.hpp"
-#include "tests/generator/scratch_folder.hpp"
 
 namespace zop::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 std::string replaced_all(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -34,36 +28,6 @@ std::string replaced_all(std::string text, const std::string& from, const std::s
   }
   return text;
 }
-
-// What the command prints on standard error reaches a terminal: valid UTF-8,
-// and no control character but the line ends.
-void expect_printable(const std::string& message) {
-  Text text;
-  ASSERT_NO_THROW(text = utf8_to_text(message)) << message;
-  for (const char16_t c : text) {
-    EXPECT_FALSE((c < 0x20 && c != u'\n') || (c >= 0x7F && c <= 0x9F)) << "control character " << int(c) << " in " << message;
-  }
-}
-
-class Command : public ScratchFolderTest {
- protected:
-  // Runs zopdrupal with `arguments` (shell words), standard input from `input`
-  // through a pipe.
-  Outcome run(const std::string& arguments, const std::string& input = "") {
-    write_file(dir_ / "stdin", input);
-    const std::string command = "cd '" + dir_.string() + "' && cat '" + (dir_ / "stdin").string() + "' | '" + ZOPDRUPAL_BINARY + "' " + arguments +
-                                " >'" + (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), read_file(dir_ / "stdout"), read_file(dir_ / "stderr")};
-  }
-
-  std::string path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
-  fs::path file(const std::string& name) const { return dir_ / name; }
-
-  static std::string fixture(const std::string& name) {
-    return std::string(ZOP_SOURCE_DIR) + "/tests/generator/fixtures/" + name;
-  }
-};
 
 TEST_F(Command, WorkedExampleIsByteExactInEveryMode) {
   const std::pair<const char*, Text> cases[] = {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "automation/message_text.hpp"
 #include "cli/command_failures.hpp"
 #include "cli/commands.hpp"
 #include "cli/menu_source.hpp"
@@ -47,7 +48,7 @@ void refuse_another_module(const std::string& folder, const std::string& name) {
   for (const std::string& entry : folder_entries(folder)) {
     const std::optional<std::string> other = module_of(entry);
     if (other && *other != name) {
-      throw OutputError(folder + ": cannot write: it holds the module " + *other + "; write the module " + name +
+      throw OutputError(backslashes_escaped(folder) + ": cannot write: it holds the module " + *other + "; write the module " + name +
                         " into a folder of its own");
     }
   }

@@ -20,6 +20,7 @@ Text standard_description(std::int32_t number) {
     case kInvalidProcedureCall: return u"Invalid procedure call or argument";
     case kOverflow: return u"Overflow";
     case kSubscriptOutOfRange: return u"Subscript out of range";
+    case kCannotPerformOperation: return u"Can't perform requested operation";
     case kTypeMismatch: return u"Type mismatch";
     case kObjectVariableNotSet: return u"Object variable or With block variable not set";
     case kObjectRequired: return u"Object required";

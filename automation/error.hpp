@@ -12,6 +12,7 @@ enum ErrorNumber : std::int32_t {
   kInvalidProcedureCall = 5,
   kOverflow = 6,
   kSubscriptOutOfRange = 9,
+  kCannotPerformOperation = 17,
   kTypeMismatch = 13,
   kObjectVariableNotSet = 91,
   kObjectRequired = 424,

@@ -7,5 +7,7 @@ namespace zop::cli {
 void add_generate_command(CLI::App& app, int& exit_status);
 void add_runtime_command(CLI::App& app, int& exit_status);
 void add_about_command(CLI::App& app, int& exit_status);
+void add_site_script_command(CLI::App& app, int& exit_status);
+void add_drupal_module_command(CLI::App& app, int& exit_status);
 
 }  // namespace zop::cli

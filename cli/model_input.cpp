@@ -1,6 +1,7 @@
 #include "cli/model_input.hpp"
 
-#include "hosts/json/json_model.hpp"
+#include "automation/message_text.hpp"
+#include "hosts/json/model_error.hpp"
 #include "platform/files.hpp"
 
 namespace zop::cli {
@@ -8,7 +9,7 @@ namespace zop::cli {
 ModelInput read_model_input(const std::string& path) {
   try {
     if (path == "-") return {platform::read_standard_input(), "<standard input>"};
-    return {platform::read_file(path), path};
+    return {platform::read_file(path), backslashes_escaped(path)};
   } catch (const platform::FileError& error) {
     throw json_host::ModelError(error.what());
   }

@@ -3,7 +3,8 @@
 
 namespace zop::cli {
 
-// A model file's bytes and the name that messages give it.
+// A model file's bytes and the name that messages give it (its path, with
+// backslashes escaped).
 struct ModelInput {
   std::string json;
   std::string source;

@@ -1,9 +1,8 @@
 // zopdrupal runtime [--output FILE]: the runtime library's shipped bytes.
 #include <memory>
 
+#include "cli/command_failures.hpp"
 #include "cli/commands.hpp"
-#include "cli/exit_status.hpp"
-#include "cli/messages.hpp"
 #include "cli/output_file.hpp"
 #include "runtime_library.hpp"
 
@@ -14,13 +13,7 @@ void add_runtime_command(CLI::App& app, int& exit_status) {
   CLI::App* command = app.add_subcommand("runtime", "Write the runtime library that the page loads before the menu script");
   command->add_option("--output", *output, "Write it to FILE instead of standard output");
   command->callback([output, &exit_status] {
-    try {
-      write_output(*output, runtime_library());
-      exit_status = kSuccess;
-    } catch (const OutputError& error) {
-      report_error(error.what());
-      exit_status = kCannotWrite;
-    }
+    exit_status = run_reporting_failures([&] { write_output(*output, runtime_library()); });
   });
 }
 

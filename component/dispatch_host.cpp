@@ -1,7 +1,9 @@
 #include "component/dispatch_host.hpp"
 
+#include <cmath>
 #include <optional>
 
+#include "automation/message_text.hpp"
 #include "component/automation_values.hpp"
 #include "component/errors.hpp"
 
@@ -12,7 +14,7 @@ namespace {
 bool is_missing_member(HRESULT hr) { return hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME; }
 
 [[noreturn]] void raise_missing_member(const Text& name) {
-  raise(kObjectDoesNotSupport, u"the host object has no member \"" + name + u"\"");
+  raise(kObjectDoesNotSupport, u"the host object has no member " + quoted(name));
 }
 
 std::int32_t error_number(HRESULT hr) {
@@ -90,6 +92,17 @@ OwnedVariant collection_item(IDispatch& collection, const Text& key) {
   return result;
 }
 
+// "NaN", "Infinity" or "-Infinity" for a floating-point value that is not
+// finite, which a conversion to a whole number cannot be trusted with.
+std::optional<Text> non_finite_name(const VARIANT& value) {
+  double number = 0;
+  if (V_VT(&value) == VT_R8) number = V_R8(&value);
+  else if (V_VT(&value) == VT_R4) number = V_R4(&value);
+  if (std::isnan(number)) return Text(u"NaN");
+  if (std::isinf(number)) return Text(number > 0 ? u"Infinity" : u"-Infinity");
+  return std::nullopt;
+}
+
 // A node reference as the host gives it; Nothing is a null node.
 NodeRef node_of(const VARIANT& value) {
   OwnedVariant node;
@@ -140,6 +153,9 @@ NodeRef DispatchTreeNode::DesignatedChild() { return NodeProperty(L"DesignatedCh
 
 std::int32_t DispatchTreeNode::Children() {
   OwnedVariant count = get_property(*node_.Get(), u"Children");
+  if (const std::optional<Text> name = non_finite_name(*count)) {
+    raise_child_count_overflow(Key(), u"a non-finite number (" + *name + u") of");
+  }
   const HRESULT hr = VariantChangeType(count.get(), count.get(), 0, VT_I4);
   if (hr == DISP_E_OVERFLOW) raise(kOverflow);
   if (FAILED(hr)) raise(kTypeMismatch);

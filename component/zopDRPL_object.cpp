@@ -123,6 +123,9 @@ HRESULT ZopDrplObject::SetStyleColl(IDispatch** inColl) {
 HRESULT ZopDrplObject::GetStringOfStyles2(IDispatch** ns, BSTR* result) {
   if (!ns || !result) return E_POINTER;
   *result = nullptr;
+  // A host that releases this object from inside one of its own calls
+  // cannot destroy it while the generation runs.
+  const ComPtr<_zopDRPL> keep_alive(this);
   return run_method([&] {
     DispatchNodeCollection nodes(*ns);
     *result = new_bstr(generator_.GetStringOfStyles2(*ns ? &nodes : nullptr));
@@ -190,14 +193,12 @@ HRESULT ZopDrplObject::SetBuildNo(BSTR* x) {
 
 HRESULT ZopDrplObject::SetFull(unsigned char* x) {
   if (!x) return E_POINTER;
-  generator_.SetFull(*x);
-  return S_OK;
+  return run_method([&] { generator_.SetFull(*x); });
 }
 
 HRESULT ZopDrplObject::SetFullItemNo(short* x) {
   if (!x) return E_POINTER;
-  generator_.SetFullItemNo(*x);
-  return S_OK;
+  return run_method([&] { generator_.SetFullItemNo(*x); });
 }
 
 }  // namespace zop::com

@@ -16,6 +16,7 @@
 #include "hosts/json/json_model.hpp"
 #include "preview_page.hpp"
 #include "runtime_library.hpp"
+#include "site_script.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue;
       }
       if (!utf8::is_valid(result.script->begin(), result.script->end())) std::abort();
-      zop::preview_page({zop::runtime_library(), *result.script, result.menu_name, "fuzzed mode"});
+      zop::preview_page({zop::runtime_library(), *result.script, result.menu_name, "fuzzed mode", zop::site_script()});
     } catch (const zop::json_host::ModelError& error) {
       require_printable(error.what());
       return 0;  // refused before any generation, the same in every mode

@@ -21,6 +21,10 @@ class TreeNode {
 };
 using NodeRef = std::shared_ptr<TreeNode>;
 
+// The overflow (error 6) of a child count that cannot be walked, naming the
+// node and the count as the host gave it ("40000", "a non-finite number (NaN) of").
+[[noreturn]] void raise_child_count_overflow(const Text& key, const Text& count);
+
 // The host tree's node collection: look-up by key; a missing key raises the
 // collection's error (5).
 class NodeCollection {

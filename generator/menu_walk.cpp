@@ -3,6 +3,7 @@
 // children.
 #include <array>
 #include <string>
+#include <unordered_set>
 
 #include "automation/int16.hpp"
 #include "generator/property_reads.hpp"
@@ -51,22 +52,32 @@ struct Level {
 
 Int16 child_count(TreeNode& node, const Text& key) {
   const std::int32_t count = node.Children();
-  if (count < INT16_MIN || count > INT16_MAX) {
-    raise(kOverflow, u"node " + quoted(key) + u" has " + number_text(count) + u" children; at most 32767 can be walked");
-  }
+  if (count < INT16_MIN || count > INT16_MAX) raise_child_count_overflow(key, number_text(count));
   return Int16(static_cast<std::int16_t>(count));
 }
 
 }  // namespace
 
+void raise_child_count_overflow(const Text& key, const Text& count) {
+  raise(kOverflow, u"node " + quoted(key) + u" has " + count + u" children; at most 32767 can be walked");
+}
+
 // Iterative, so that no depth of the host's tree can exhaust the stack; the
 // host reads and writes, and the points where a counter overflows, come in the
-// order of a recursive walk.
+// order of a recursive walk. A host's tree may come back to a node on the path
+// that leads to it (a node its own child, a child list that reaches the root):
+// such a cycle would be walked for ever, so a key met again on its own path
+// ends the walk before that node is visited a second time.
 void zopDRPL::WalkMenuNode(const NodeRef& root) {
   std::vector<Level> levels;
+  std::unordered_set<Text> keys_on_path;  // the keys of `levels`
   const auto enter = [&](const NodeRef& node, Text key) {
+    if (keys_on_path.count(key)) {
+      raise(kInvalidProcedureCall, u"node " + quoted(key) + u" comes back below itself: the tree has a cycle");
+    }
     if (!VisitNode(node, key)) return false;
     const Int16 count = child_count(*node, key);
+    keys_on_path.insert(key);
     levels.push_back(Level{node, std::move(key), count, Int16(1), nullptr});
     return true;
   };
@@ -74,6 +85,7 @@ void zopDRPL::WalkMenuNode(const NodeRef& root) {
   while (!levels.empty()) {
     Level& level = levels.back();
     if (level.index.value() > level.count.value()) {
+      keys_on_path.erase(level.key);
       levels.pop_back();
       if (!levels.empty()) levels.back().advance();
       continue;

@@ -28,8 +28,6 @@ auto read_converted(HostObject& object, const char16_t* property, const Text& ow
 
 }  // namespace
 
-Text quoted(const Text& text) { return u"\"" + text + u"\""; }
-
 Text read_text(HostObject& object, const char16_t* property, const Text& owner) {
   return read_converted(object, property, owner, [](const Variant& value) { return to_text(value); });
 }

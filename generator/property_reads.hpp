@@ -1,10 +1,8 @@
 #pragma once
 #include "automation/host_object.hpp"
+#include "automation/message_text.hpp"
 
 namespace zop {
-
-// "\"text\"", as messages quote keys and names.
-Text quoted(const Text& text);
 
 // Host property reads, converted as the host converts them. A value of the
 // wrong kind raises the conversion's error (13, 424, 91 or 438) with a

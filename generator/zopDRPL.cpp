@@ -14,15 +14,40 @@ void require_collections(const ObjectRef& menu_coll, const ObjectRef& style_coll
   if (!ns) raise(kObjectVariableNotSet, u"no node collection was given");
 }
 
+// Marks a generation as running for as long as it lives, failure included.
+class RunningGeneration {
+ public:
+  explicit RunningGeneration(bool& generating) : generating_(generating) { generating_ = true; }
+  ~RunningGeneration() { generating_ = false; }
+  RunningGeneration(const RunningGeneration&) = delete;
+  RunningGeneration& operator=(const RunningGeneration&) = delete;
+
+ private:
+  bool& generating_;
+};
+
 }  // namespace
 
+void zopDRPL::RefuseDuringGeneration(const char16_t* method) const {
+  if (generating) {
+    raise(kCannotPerformOperation,
+          Text(method) + u" cannot be called while a generation is in progress on this object");
+  }
+}
+
 Text zopDRPL::GetStringOfStyles2(NodeCollection* ns) {
+  RefuseDuringGeneration(u"GetStringOfStyles2");
   require_collections(MenuColl, StyleColl, ns);
+  const RunningGeneration running(generating);
+  return Generate(*ns);
+}
+
+Text zopDRPL::Generate(NodeCollection& ns) {
   itemStyleStrings.Clear();
   groupStyleStrings.Clear();
   menuScript.clear();
 
-  const NodeRef root = ns->Item(kRootKey);
+  const NodeRef root = ns.Item(kRootKey);
   if (!root) raise(kObjectVariableNotSet, u"the node collection gave no node for \"M0\"");
   WalkMenuNode(root);
 

@@ -11,13 +11,19 @@ namespace zop {
 
 // The state of one script generator, filled by the host through the setters
 // and turned into the script text by GetStringOfStyles2.
+//
+// The host is called back during a generation, and a host may call this
+// object from there. One generation runs at a time: while it runs, the
+// setters of what it uses and a second generation raise error 17, so the
+// generation ends with the state it started with, and the two collections it
+// walks stay referenced by it until it ends.
 class zopDRPL {
  public:
-  void SetMenuName(const Text& x) { menuName = x; }
-  void SetMenuColl(ObjectRef inColl) { MenuColl = std::move(inColl); }
-  void SetStyleColl(ObjectRef inColl) { StyleColl = std::move(inColl); }
-  void SetFull(std::uint8_t x) { Full = x; }
-  void SetFullItemNo(std::int16_t x) { FullItemNo = x; }
+  void SetMenuName(const Text& x) { RefuseDuringGeneration(u"SetMenuName"); menuName = x; }
+  void SetMenuColl(ObjectRef inColl) { RefuseDuringGeneration(u"SetMenuColl"); MenuColl = std::move(inColl); }
+  void SetStyleColl(ObjectRef inColl) { RefuseDuringGeneration(u"SetStyleColl"); StyleColl = std::move(inColl); }
+  void SetFull(std::uint8_t x) { RefuseDuringGeneration(u"SetFull"); Full = x; }
+  void SetFullItemNo(std::int16_t x) { RefuseDuringGeneration(u"SetFullItemNo"); FullItemNo = x; }
   void SetBuildNo(const Text& x) { buildNo = x; }
 
   // One generation: the style block and the mode tail, lines ended by CR LF.
@@ -32,6 +38,8 @@ class zopDRPL {
   const Text& MenuHeadScript() const { return menuHeadScript; }
 
  private:
+  void RefuseDuringGeneration(const char16_t* method) const;
+  Text Generate(NodeCollection& ns);
   void WalkMenuNode(const NodeRef& root);
   // A node's own steps; false when its children are to be left out.
   bool VisitNode(const NodeRef& node, const Text& key);
@@ -60,6 +68,7 @@ class zopDRPL {
   Text menuHeadScript;
   std::uint8_t Full = 0;
   std::int16_t FullItemNo = 0;
+  bool generating = false;
 };
 
 }  // namespace zop

@@ -1,5 +1,6 @@
 #include "platform/failure.hpp"
 
+#include "automation/message_text.hpp"
 #include "platform/files.hpp"
 
 namespace zop::platform {
@@ -22,7 +23,7 @@ std::string_view reason_text(Reason reason) {
 }
 
 void fail(const std::string& path, std::string_view action, std::string_view reason) {
-  throw FileError(path + ": " + std::string(action) + ": " + std::string(reason));
+  throw FileError(backslashes_escaped(path) + ": " + std::string(action) + ": " + std::string(reason));
 }
 
 void fail(const std::string& path, std::string_view action, Reason reason) {

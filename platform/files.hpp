@@ -49,6 +49,11 @@ void write_file(const std::string& path, std::string_view bytes);
 // absolute.
 bool same_file(const std::string& a, const std::string& b);
 
+// The names in the folder at `path` ("." and ".." left out); none where there
+// is no such folder (nothing, or a file, at its place). A folder that cannot be read raises FileError
+// ("PATH: cannot read: REASON").
+std::vector<std::string> folder_entries(const std::string& path);
+
 // Makes the folder at `path`, and the folders above it, where missing. A
 // file in the way raises FileError ("PATH: cannot create: File exists").
 void make_directories(const std::string& path);

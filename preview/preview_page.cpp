@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kRuntimeMarker = "/*zopDynMenus*/";
 // What takes the marker's place: a declaration that nothing reads.
-constexpr std::string_view kMarkerDeclaration = "zopPreview=1";
+constexpr std::string_view kMarkerDeclaration = "zopPage=1";
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string result;
@@ -49,27 +49,6 @@ std::string script_element_text(std::string_view script) {
   return result;
 }
 
-// A double-quoted script literal; "<" is written as \u003c so that the
-// literal can never close its script element.
-std::string script_string_literal(std::string_view text) {
-  std::string result = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      result += '\\';
-      result += c;
-    } else if (byte < 0x20 || c == '<') {
-      constexpr std::string_view hex = "0123456789abcdef";
-      result += "\\u00";
-      result += hex[byte >> 4];
-      result += hex[byte & 0xF];
-    } else {
-      result += c;
-    }
-  }
-  return result + "\"";
-}
-
 std::string html_text(std::string_view text) {
   std::string result;
   for (char c : text) {
@@ -84,7 +63,7 @@ std::string html_text(std::string_view text) {
   return result;
 }
 
-using Placeholders = std::array<std::pair<std::string_view, std::string>, 6>;
+using Placeholders = std::array<std::pair<std::string_view, std::string>, 8>;
 
 const std::string* placeholder_value(const Placeholders& values, std::string_view name) {
   for (const auto& [placeholder, value] : values) {
@@ -115,17 +94,22 @@ std::string fill_template(std::string_view page, const Placeholders& values) {
 
 }  // namespace
 
+std::string runtime_for_page(std::string_view runtime_library) {
+  return replace_all(runtime_library, kRuntimeMarker, kMarkerDeclaration);
+}
+
 std::string preview_page(const PreviewContent& content) {
-  const std::string runtime = replace_all(content.runtime_library, kRuntimeMarker, kMarkerDeclaration);
   const std::string caption =
-      "Preview of the menu " + std::string(content.menu_name) + ", " + std::string(content.mode_description);
+      "Preview of the menu " + std::string(content.menu_name) + ", " + std::string(content.description);
   return fill_template(preview_template(), {{
       {"TITLE", html_text("zopDrupal preview: " + std::string(content.menu_name))},
       {"CAPTION", html_text(caption)},
       {"ENGINE", script_element_text(preview_engine())},
-      {"RUNTIME", script_element_text(runtime)},
+      {"SITE_MENU", std::string(content.site_menu)},
+      {"RUNTIME", script_element_text(runtime_for_page(content.runtime_library))},
       {"MENU_SCRIPT", script_element_text(content.menu_script)},
-      {"MENU_NAME", script_string_literal(content.menu_name)},
+      {"MENU_NAME", html_text(content.menu_name)},
+      {"SITE_SCRIPT", script_element_text(content.site_script)},
   }});
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Makes the shipped runtime library from its readable source:
 //   node runtime/build.js SOURCE OUTPUT
+// (drupal/page/build.js builds the Drupal page code with the same machinery)
 // The output is one line of printable ASCII without line break, byte-order
 // mark or terminating zero. Comments are dropped except the two that the
 // library's layout needs ("/* Version */", which opens the text, and the
@@ -211,42 +212,55 @@ function minify(source) {
   return out;
 }
 
-// The layout the host relies on, checked on every build.
-function checkShipped(text) {
-  if (!text.startsWith("/* Version */")) throw new BuildError("the text must begin with /* Version */");
+// What every shipped one-line script must be: printable ASCII, safe inside
+// a script element, and a complete script once `replacements` (pairs of a
+// text and what stands for it when run) are made.
+function checkOneLineScript(text, filename, replacements) {
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
     if (code < 0x20 || code > 0x7e) throw new BuildError(`character ${code} at ${i} is not printable ASCII`);
   }
+  if (/<\/script|<!--/i.test(text)) throw new BuildError("the text must be safe inside a script element");
+  let runnable = text;
+  for (const [from, to] of replacements || []) runnable = runnable.replace(from, to);
+  new vm.Script(runnable, { filename });
+}
+
+// The layout the host relies on, checked on every build.
+function checkShipped(text) {
+  if (!text.startsWith("/* Version */")) throw new BuildError("the text must begin with /* Version */");
   const at = text.indexOf(MARKER);
   if (at < 0 || text.indexOf(MARKER, at + 1) >= 0 || text[at - 1] !== ",") {
     throw new BuildError("the marker must stand once, after a comma");
   }
-  if (/<\/script|<!--/i.test(text)) throw new BuildError("the text must be safe inside a script element");
   // With a declaration in place of the marker the text is a complete script.
-  new vm.Script(text.replace(MARKER, "zopHostDeclaration=0"), { filename: "zopDynMenus.js" });
+  checkOneLineScript(text, "zopDynMenus.js", [[MARKER, "zopHostDeclaration=0"]]);
 }
 
-function build(sourceFile, outputFile) {
+function build(sourceFile, outputFile, check = checkShipped) {
   const shipped = minify(fs.readFileSync(sourceFile, "utf8"));
-  checkShipped(shipped);
+  check(shipped);
   fs.writeFileSync(outputFile, shipped, { encoding: "latin1" });
   return shipped;
 }
 
-module.exports = { minify, checkShipped, build, MARKER };
-
-if (require.main === module) {
+// The command line of a build script: SOURCE OUTPUT, built and checked by
+// `check`; a source the build refuses exits with status 1.
+function main(check) {
   const [sourceFile, outputFile] = process.argv.slice(2);
   if (!sourceFile || !outputFile) {
-    console.error("usage: node build.js SOURCE OUTPUT");
+    console.error(`usage: node ${require("path").basename(process.argv[1])} SOURCE OUTPUT`);
     process.exit(2);
   }
   try {
-    build(sourceFile, outputFile);
+    build(sourceFile, outputFile, check);
   } catch (e) {
     if (!(e instanceof BuildError) && !(e instanceof SyntaxError)) throw e;
     console.error(`${sourceFile}: ${e.message}`);
     process.exit(1);
   }
 }
+
+module.exports = { minify, checkOneLineScript, checkShipped, build, main, MARKER };
+
+if (require.main === module) main(checkShipped);

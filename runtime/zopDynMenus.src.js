@@ -380,20 +380,27 @@ function evl(s, o) {
 
   // Applies the closed setting to `o`, its value a text when `isText`. Only
   // a property name or a dotted path of them may be set, so a setting never
-  // reaches code; the name is checked before the value is read, and the
-  // value before anything is set. A text arrives as written but, as in a
-  // script literal, cannot hold a line break.
+  // reaches code, and a path passes only through objects that `step` allows,
+  // so it never reaches what the whole page shares; the name and its path
+  // are checked before the value is read, and the value before anything is
+  // set. A text arrives as written but, as in a script literal, cannot hold
+  // a line break.
   function set(isText) {
-    var path = nm.split("."), k, x = o, value;
+    var path = nm.split("."), k, x = o;
     for (k = 0; k < path.length; k++) {
       path[k] = path[k].replace(/^[ \t]+|[ \t]+$/g, "");
-      if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]))
+      if (!/^(?!(__proto__|prototype|constructor)$)[A-Za-z_$][\w$]*$/.test(path[k]) || k && !(x = step(x, path[k - 1])))
         throw new Error("bad setting name: " + nm);
     }
     if (isText && /[\n\r]/.test(val)) throw new SyntaxError("line break: " + nm);
-    value = isText ? val : number(val);
-    for (k = 0; k < path.length - 1; k++) x = x[path[k]];
-    x[path[k]] = value;
+    x[path[k - 1]] = isText ? val : number(val);
+  }
+  // The object that `x`'s own property `p` holds when it is an object of
+  // this library or a plain data object; null for anything else: a function,
+  // an inherited property, a getter, a built-in such as an array.
+  function step(x, p) {
+    var d = Object.getOwnPropertyDescriptor(x, p), v = d && d.value, q = v && Object.getPrototypeOf(v);
+    return typeof v == "object" && (!q || [Object, ItemStyle, GroupStyle, Item, Submenu, Menu].indexOf(q.constructor) >= 0) ? v : n;
   }
   // The number that the script language reads from `w` as a literal, `w`
   // being a number to isNaN. Number() reads it alike, except for legacy

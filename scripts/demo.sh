@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Builds zopdrupal and runs it on the bundled example: the menu script in
-# each mode, the runtime library, and a preview page to open in a browser.
-# Everything is written to build/demo/.
+# each mode, the runtime library, the Drupal page code and two preview pages
+# to open in a browser, the second with the links of a Drupal site's menu
+# block (examples/site-menu.html). Everything is written to BUILD_DIR/demo/
+# (BUILD_DIR: default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh zopdrupal
 
-out=build/demo
+build_dir="${BUILD_DIR:-build}"
+out=$build_dir/demo
 mkdir -p "$out"
 for mode in template menu complete; do
-  build/zopdrupal generate examples/demo.json --mode "$mode" --output "$out/demo.$mode.js" \
+  "$build_dir/zopdrupal" generate examples/demo.json --mode "$mode" --output "$out/demo.$mode.js" \
     --style-ids "$out/demo.$mode.style-ids.json"
 done
-build/zopdrupal runtime --output "$out/zopDynMenus.js"
-build/zopdrupal preview examples/demo.json --output "$out/demo.preview.html"
+"$build_dir/zopdrupal" runtime --output "$out/zopDynMenus.js"
+"$build_dir/zopdrupal" site-script --output "$out/zopDrupalSite.js"
+"$build_dir/zopdrupal" preview examples/demo.json --output "$out/demo.preview.html"
+"$build_dir/zopdrupal" preview examples/demo.json --mode menu --site-menu examples/site-menu.html \
+  --output "$out/demo.site-menu.preview.html"
 
 echo "Wrote to $out/:"
 ls -l "$out"
@@ -22,4 +28,5 @@ echo "The menu script in complete mode:"
 cat "$out/demo.complete.js"
 echo
 echo
-echo "Open $out/demo.preview.html in a browser to see the menu."
+echo "Open $out/demo.preview.html in a browser to see the menu, and"
+echo "$out/demo.site-menu.preview.html to see it show a Drupal site's menu links."

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes docs/preview-demo.png, the README's picture of the demo menu's
-# preview: `zopdrupal preview examples/demo.json` in Debian's Chromium with a
-# group and its subgroup open. The tests take the same picture into their
-# output folder but never change this one.
+# preview with a site's links: `zopdrupal preview examples/demo.json --mode
+# menu --site-menu examples/site-menu.html` in Debian's Chromium with a group
+# and its subgroup open (tests/browser/support/preview-picture.js).
 # Installs what it needs like scripts/test-browser.sh; BUILD_DIR and
 # ZOPDRUPAL as there.
 set -euo pipefail
@@ -14,14 +14,7 @@ source scripts/lib/packages.sh
 # The picture is taken in Chromium and needs a font, which Chromium only
 # recommends.
 ensure_packages chromium fonts-liberation
-# A zopdrupal given in ZOPDRUPAL is used as it is; the build's own is brought
-# up to date, since it embeds the preview engine and the runtime library.
-if [ -z "${ZOPDRUPAL:-}" ]; then
-  ensure_build_packages
-  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$build_dir" -j2 --target zopdrupal
-  export ZOPDRUPAL="$build_dir/zopdrupal"
-fi
+ensure_zopdrupal "$build_dir"
 
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the browser tests (Node's test runner): the runtime library in real
-# pages under a strict Content-Security-Policy, and the page that
-# `zopdrupal preview` writes, each in Debian's Chromium and Firefox ESR. Both
-# are driven by puppeteer-core, which never downloads a browser.
+# Runs the browser tests (Node's test runner): the runtime library and the
+# Drupal page code in real pages under a strict Content-Security-Policy, and
+# the page that `zopdrupal preview` writes, each in Debian's Chromium and
+# Firefox ESR. Both are driven by puppeteer-core, which never downloads a
+# browser.
 # Installs what it needs: the browsers and a font when they are missing, the npm
 # packages from package-lock.json, and an up-to-date build/zopdrupal (CMake).
 # Environment: BUILD_DIR (default build); ZOPDRUPAL (default: build it);
@@ -17,14 +18,7 @@ export ZOP_TEST_OUTPUT_DIR="${ZOP_TEST_OUTPUT_DIR:-$build_dir/browser-tests}"
 source scripts/lib/packages.sh
 # The pictures need a font; the browsers only recommend one.
 ensure_packages chromium firefox-esr fonts-liberation
-# A zopdrupal given in ZOPDRUPAL is used as it is; the build's own is brought
-# up to date, since it embeds the preview engine and the runtime library.
-if [ -z "${ZOPDRUPAL:-}" ]; then
-  ensure_build_packages
-  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$build_dir" -j2 --target zopdrupal
-  export ZOPDRUPAL="$build_dir/zopdrupal"
-fi
+ensure_zopdrupal "$build_dir"
 
 # The page in Node that the browser is compared with loads the same bytes.
 mkdir -p "$ZOP_TEST_OUTPUT_DIR"

@@ -6,8 +6,11 @@
 // precomputed, so the ratio shows what the library adds to the engine's own
 // cost. Each run times a fresh page, as a page view is: the engine and the
 // library loaded anew (their compiled code reused, as a browser's cache
-// does), the garbage collected first; the best run counts. Prints figures;
-// it is not a test.
+// does), the garbage collected first; the best run counts. Then the Drupal
+// page code (ZOP_SITE_SCRIPT_FILE, default build/drupal/zopDrupalSite.js)
+// on site menus of 100 and 1,000 links, with the first library: reading
+// the links and producing, beside the same menu made by a generated script
+// and produced. Prints figures; it is not a test.
 //
 //   node bench/runtime/runtime-benchmark.js [RUNTIME_FILE...]
 //
@@ -34,14 +37,33 @@ const RUNTIME_FILES = (process.argv.length > 2 ? process.argv.slice(2) : [path.j
   .map((file) => path.resolve(file));
 const ZOPDRUPAL = path.resolve(ROOT, process.env.ZOPDRUPAL || "build/zopdrupal");
 const SIZES = [100, 1000, 10000];
+const SITE_SIZES = [100, 1000];
+const PAGE_CODE_FILE = path.resolve(ROOT, process.env.ZOP_SITE_SCRIPT_FILE || "build/drupal/zopDrupalSite.js");
 const MARKER = "/*zopDynMenus*/";
 const ENGINE = new vm.Script(fs.readFileSync(path.join(__dirname, "bench-engine.js"), "utf8"));
 
-// A menu of `count` items: ten in the main group, and every item that has
-// room below it opens a group of ten, breadth first. Three item styles (one
+// The benchmark's menu shape: `count` items, ten in the main group, and
+// every item that has room below it opens a group of ten, breadth first.
+// Calls `visit(parent, number, level)` for each item in that order, with
+// what `visit` returned for its parent item (null in the main group).
+function eachItem(count, visit) {
+  const waiting = [];
+  let items = 0;
+  const addItems = (parent, level) => {
+    for (let k = 0; k < 10 && items < count; k++) {
+      items += 1;
+      waiting.push([visit(parent, items, level), level + 1]);
+    }
+  };
+  addItems(null, 0);
+  while (items < count) addItems(...waiting.shift());
+}
+
+// A menu of `count` items in the benchmark's shape. Three item styles (one
 // with images), two group styles; every seventh item has an image of its
-// own and a separator.
-function menuModel(count) {
+// own and a separator. `siteLike`, a menu as the Drupal page code builds it
+// from a site's links: the named styles by level, three texts and a URL.
+function menuModel(count, siteLike = false) {
   const itemStyles = [
     "align0=left;color0=#1F2A44;bgcolor0=#F4F6FA;color1=#FFFFFF;bgcolor1=#2F5D9E;padding0=8;cursor=hand",
     "align0=left;color0=#1F2A44;bgcolor0=#FFFFFF;bgcolor1=#3A6FB7;leftimage0=arrow.png;subimage0=more.png;subimagewidth0=9",
@@ -62,40 +84,61 @@ function menuModel(count) {
     menus: { M0: { ...groupStyle("type=0;bgcolor=#F4F6FA"), HeaderShow: true, FooterShow: false, settings: "text=Bench" } },
     tree: { key: "M0", children: [] },
   };
-  let items = 0;
   let groups = 0;
-  const addItems = (parent) => {
-    const added = [];
-    for (let k = 0; k < 10 && items < count; k++) {
-      items += 1;
-      const key = `I${items}`;
-      const extra = items % 7 === 0 ? `;image0=item${items % 5}.png;sepWidth=1;sepColor=#CCCCCC;sepMargin=2` : "";
-      model.menus[key] = { ItemStyleStringDyn: itemStyles[items % 3], DrupalID: "",
-        settings: `text0=Item ${items};text1=Item ${items};url=/page/${items}${extra}`,
-        DynamicJSscript0: "", DynamicJSscript1: "", DynamicJSscript2: "" };
-      const node = { key };
-      parent.children.push(node);
-      added.push(node);
+  eachItem(count, (parent, number, level) => {
+    if (parent && !parent.children) {
+      groups += 1;
+      const key = `G${groups}`;
+      const style = siteLike ? groupStyles[level < 2 ? 0 : 1] : groupStyles[groups % 2];
+      model.menus[key] = { GroupStyleStringDyn: style, HeaderShow: false, FooterShow: false, settings: "" };
+      parent.children = [{ key, children: [] }];
     }
-    return added;
-  };
-  const waiting = addItems(model.tree);
-  while (items < count) {
-    const item = waiting.shift();
-    groups += 1;
-    const key = `G${groups}`;
-    model.menus[key] = { GroupStyleStringDyn: groupStyles[groups % 2], HeaderShow: false, FooterShow: false, settings: "" };
-    const group = { key, children: [] };
-    item.children = [group];
-    waiting.push(...addItems(group));
-  }
+    const key = `I${number}`;
+    const extra = number % 7 === 0 ? `;image0=item${number % 5}.png;sepWidth=1;sepColor=#CCCCCC;sepMargin=2` : "";
+    model.menus[key] = { ItemStyleStringDyn: itemStyles[siteLike ? Math.min(level, 2) : number % 3], DrupalID: "",
+      settings: siteLike ? `text0=Item ${number};text1=Item ${number};text2=Item ${number};url=/page/${number}`
+        : `text0=Item ${number};text1=Item ${number};url=/page/${number}${extra}`,
+      DynamicJSscript0: "", DynamicJSscript1: "", DynamicJSscript2: "" };
+    const node = { key };
+    (parent ? parent.children[0] : model.tree).children.push(node);
+    return node;
+  });
   return model;
 }
 
-function generatedScript(count, directory) {
-  const file = path.join(directory, `menu-${count}.json`);
-  fs.writeFileSync(file, JSON.stringify(menuModel(count)));
-  return execFileSync(ZOPDRUPAL, ["generate", file], { maxBuffer: 1 << 28 }).toString("utf8");
+// The script that `zopdrupal generate` writes for `model`, with `options`.
+function generatedScript(model, directory, ...options) {
+  const file = path.join(directory, "menu.json");
+  fs.writeFileSync(file, JSON.stringify(model));
+  return execFileSync(ZOPDRUPAL, ["generate", file, ...options], { maxBuffer: 1 << 28 }).toString("utf8");
+}
+
+// A Drupal menu block of `count` links in the benchmark's shape, for the
+// page code to read: elements with their children, text nodes and
+// attributes, and the two look-ups of the document that the page code
+// makes without its options.
+function siteMenuBlock(count) {
+  const element = (tagName, attributes = {}) => ({ nodeType: 1, tagName, attributes, children: [], childNodes: [],
+    getAttribute(name) { return Object.prototype.hasOwnProperty.call(attributes, name) ? attributes[name] : null; } });
+  const append = (parent, child) => {
+    parent.childNodes.push(child);
+    if (child.nodeType === 1) parent.children.push(child);
+    return child;
+  };
+  const nav = element("NAV", { id: "block-main-menu" });
+  const list = append(nav, element("UL"));
+  eachItem(count, (parent, number) => {
+    const li = element("LI");
+    append(append(li, element("A", { href: `/page/${number}` })), { nodeType: 3, nodeValue: `Item ${number}` });
+    if (parent && !parent.list) parent.list = append(parent.li, element("UL"));
+    append(parent ? parent.list : list, li);
+    return { li, list: null };
+  });
+  return { list, documentPart: { readyState: "complete", currentScript: null, querySelector: () => null, querySelectorAll: () => [nav] } };
+}
+
+function countItems(group) {
+  return group.items.reduce((sum, item) => sum + 1 + (item.submenu ? countItems(item.submenu) : 0), 0);
 }
 
 // Loads a page after parsing into this realm, whose global object is an
@@ -135,7 +178,7 @@ function main() {
   console.log("items   runs   script ms   ProduceMenu ms   floor ms   ProduceMenu / floor   library");
   try {
     for (const count of SIZES) {
-      const script = new vm.Script(generatedScript(count, directory));
+      const script = new vm.Script(generatedScript(menuModel(count), directory));
       const produce = new vm.Script("ProduceMenu(bench)");
       const floor = new vm.Script("zopBenchReplay(zopBenchPlan)");
       const runs = count >= 10000 ? 15 : 40;
@@ -167,8 +210,48 @@ function main() {
           `${(produceMs / floorMs).toFixed(1).padStart(21)}   ${library.name}`);
       });
     }
+    siteBenchmark(libraries[0], directory);
   } finally {
     fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
+
+// The Drupal page code on a page whose script is menu-only: reading a site
+// menu block of `count` links, adding them and producing, beside the floor:
+// the same menu made by a generated script (the named styles by level, the
+// same texts and URLs) and produced.
+function siteBenchmark(library, directory) {
+  if (!fs.existsSync(PAGE_CODE_FILE)) throw new Error(`${PAGE_CODE_FILE} is missing: build it first (scripts/test-drupal.sh does)`);
+  const pageCode = new vm.Script(fs.readFileSync(PAGE_CODE_FILE, "latin1"));
+  console.log(`\n${path.relative(process.cwd(), PAGE_CODE_FILE)}: ${fs.statSync(PAGE_CODE_FILE).size} bytes, with ${library.name}`);
+  console.log("the page code reading a site menu and producing, beside the same menu generated and produced\n");
+  console.log("links   runs   page code ms   generated ms   page code / generated");
+  for (const count of SITE_SIZES) {
+    const model = menuModel(count, true);
+    const headScript = new vm.Script(generatedScript(model, directory, "--mode", "menu"));
+    const fullScript = new vm.Script(generatedScript(model, directory));
+    const produce = new vm.Script("ProduceMenu(bench)");
+    const site = siteMenuBlock(count);
+    const runs = 40;
+    let pageMs = Infinity;
+    let floorMs = Infinity;
+    for (let k = 0; k < runs; k++) {
+      loadPage(library.script);
+      Object.assign(globalThis.document, site.documentPart);
+      site.list.hidden = false;
+      pageMs = Math.min(pageMs, time(() => {
+        headScript.runInThisContext();
+        pageCode.runInThisContext();
+      }));
+      if (!site.list.hidden || countItems(globalThis.drupalgroup) !== count) throw new Error("the page code did not build the menu");
+      loadPage(library.script);
+      floorMs = Math.min(floorMs, time(() => {
+        fullScript.runInThisContext();
+        produce.runInThisContext();
+      }));
+    }
+    console.log(`${String(count).padStart(5)} ${String(runs).padStart(6)} ${pageMs.toFixed(2).padStart(14)} ` +
+      `${floorMs.toFixed(2).padStart(14)} ${(pageMs / floorMs).toFixed(2).padStart(23)}`);
   }
 }
 

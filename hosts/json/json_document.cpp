@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hosts/json/json_model.hpp"
+#include "automation/message_text.hpp"
+#include "hosts/json/model_error.hpp"
+#include "hosts/json/utf8_text.hpp"
 
 namespace zop::json_host {
 namespace {
@@ -94,7 +96,7 @@ class DocumentBuilder {
                                           [this](const Member& a, const Member& b) { return name(a) == name(b); });
     if (twice != members_.end()) {
       open_.pop_back();
-      error_ = source_ + ": at " + path() + ": the member \"" + std::string(name(*twice)) + "\" is given twice";
+      error_ = source_ + ": at " + path() + ": the member " + quoted_utf8(name(*twice)) + " is given twice";
       return false;
     }
     return close(Kind::object, members_, document_.members_);
@@ -236,7 +238,7 @@ JsonDocument parse_document(std::string_view text, const std::string& source) {
 std::string pointer_escaped(std::string_view name) {
   std::string out;
   for (char c : name) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-  return out;
+  return backslashes_escaped(out);
 }
 
 }  // namespace zop::json_host

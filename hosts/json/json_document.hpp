@@ -63,7 +63,8 @@ class JsonDocument {
 // member twice (its JSON path).
 JsonDocument parse_document(std::string_view text, const std::string& source);
 
-// A member name as a step of a JSON path ("/" and "~" escaped).
+// A member name as a step of a JSON path in a message ("/" and "~" escaped
+// as JSON paths escape them, "\\" doubled as messages need).
 std::string pointer_escaped(std::string_view name);
 
 }  // namespace zop::json_host

@@ -55,7 +55,7 @@ class ModelReader {
     for (const auto& member : json_.members(object)) {
       const std::string_view name = json_.name(member);
       if (std::find(names.begin(), names.end(), name) == names.end()) {
-        fail(path, "unknown member \"" + std::string(name) + "\"");
+        fail(path, "unknown member " + quoted_utf8(name));
       }
     }
   }
@@ -161,14 +161,14 @@ class ModelReader {
     for (const auto& member : json_.members(node)) {
       const std::string_view name = json_.name(member);
       if (name != "key" && name != "children" && name != "designatedChild") {
-        fail(path(), "unknown member \"" + std::string(name) + "\"");
+        fail(path(), "unknown member " + quoted_utf8(name));
       }
     }
     const Value* key = json_.find(node, "key");
     if (!key) fail(path(), "a node needs a \"key\"");
     if (key->kind != Kind::text) fail(path() + "/key", "must be a text");
     const std::string_view text = json_.text(*key);
-    if (tree.find(text)) fail(path() + "/key", "the key \"" + std::string(text) + "\" is used by another node");
+    if (tree.find(text)) fail(path() + "/key", "the key " + quoted_utf8(text) + " is used by another node");
     if (below_root && text == "M0") {
       fail(path() + "/key", "only the root can have the key \"M0\": a tree with it below the root leaves the rest out");
     }

@@ -1,22 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "automation/host_object.hpp"
 #include "generator/host_model.hpp"
 #include "hosts/json/json_objects.hpp"
+#include "hosts/json/model_error.hpp"
 
 namespace zop::json_host {
-
-// A model file that cannot be used: not JSON, or not of the model's shape.
-// The message names the file and the place (line and column, or JSON path).
-class ModelError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The host menu model of one file: what the builder application hands to the
 // generator. Its objects read the one parsed document, `document`.

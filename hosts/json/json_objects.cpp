@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "automation/error.hpp"
-#include "generator/property_reads.hpp"
+#include "automation/message_text.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::json_host {

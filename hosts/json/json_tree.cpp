@@ -1,6 +1,7 @@
 #include "hosts/json/json_tree.hpp"
 
 #include "automation/error.hpp"
+#include "automation/message_text.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::json_host {
@@ -30,7 +31,7 @@ std::optional<std::size_t> JsonTree::find(std::string_view key) const {
 
 NodeRef JsonTree::Item(const Text& key) {
   const auto index = find(text_to_utf8(key));
-  if (!index) raise(kInvalidProcedureCall, u"no node \"" + key + u"\" in the tree");
+  if (!index) raise(kInvalidProcedureCall, u"no node " + quoted(key) + u" in the tree");
   return handle(*index);
 }
 

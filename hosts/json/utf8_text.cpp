@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utf8.h>
 
+#include "automation/message_text.hpp"
+
 namespace zop {
 namespace {
 
@@ -81,6 +83,8 @@ std::string text_to_utf8(TextView text) {
   }
   return utf8;
 }
+
+std::string quoted_utf8(std::string_view utf8) { return text_to_utf8(quoted(utf8_to_text(utf8))); }
 
 std::optional<std::size_t> first_unpaired_surrogate(TextView text) {
   for (std::size_t at = 0; at < text.size();) {

@@ -16,6 +16,9 @@ Text utf8_to_text(std::string_view utf8);
 // the replacement character, so that every text can be written.
 std::string text_to_utf8(TextView text);
 
+// UTF-8 text in double quotes as messages name keys and members (see quoted).
+std::string quoted_utf8(std::string_view utf8);
+
 // The position of the first surrogate without its pair, if any.
 std::optional<std::size_t> first_unpaired_surrogate(TextView text);
 

@@ -215,6 +215,16 @@ void write_file(const std::string& path, std::string_view bytes) {
 
 bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) fail_with_errno(path, "cannot read", error.value());
+  return names;
+}
+
 void make_directories(const std::string& path) {
   if (!make_folders(path)) fail_with_errno(path, "cannot create");
 }

@@ -351,6 +351,24 @@ void write_file(const std::string& path, std::string_view bytes) {
 
 bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
 
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  const std::wstring folder = full_path(wide(path));
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) fail_with_last_error(path, "cannot read");
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(utf8(name));
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) fail_with_last_error(path, "cannot read", error);
+  return names;
+}
+
 void make_directories(const std::string& path) {
   const DWORD error = make_folders(full_path(wide(path)));
   if (error != ERROR_SUCCESS) fail_with_last_error(path, "cannot create", error);

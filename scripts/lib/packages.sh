@@ -23,3 +23,15 @@ ensure_build_packages() {
   ensure_packages g++ cmake make nlohmann-json3-dev libcli11-dev libutfcpp-dev libgtest-dev
   command -v node >/dev/null || ensure_packages nodejs
 }
+
+# ensure_zopdrupal BUILD_DIR: a zopdrupal given in ZOPDRUPAL is used as it
+# is; otherwise the build's own is brought up to date (it embeds the preview
+# engine, the runtime library and the page code) and ZOPDRUPAL names it.
+ensure_zopdrupal() {
+  local build_dir=$1
+  [ -n "${ZOPDRUPAL:-}" ] && return 0
+  ensure_build_packages
+  [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$build_dir" -j2 --target zopdrupal
+  export ZOPDRUPAL="$build_dir/zopdrupal"
+}

@@ -49,6 +49,13 @@ make_seed() {
   # Ctrl-Z and its place; cut short there, it would be refused otherwise.
   sed '0,/"menuName": *"[^"]*"/s//"menuName": "Site\x1amenu"/' "$repo/examples/demo.json" >"$seed/ctrl-z.json"
   grep -q $'\x1a' "$seed/ctrl-z.json" || { echo "cannot make the Ctrl-Z model"; exit 1; }
+  # What the Drupal commands take: a site's menu block, a menu engine, a
+  # script as the builder writes it, and a folder holding another module.
+  cp "$repo/examples/site-menu.html" "$seed/"
+  printf '/* menu engine */\r\nvar zopEngine = 1;\r\n' >"$seed/engine.js"
+  "$linux_command" generate "$repo/examples/demo.json" --mode menu --output "$seed/builder.js"
+  mkdir -p "$seed/other-module"
+  printf 'name: Other\n' >"$seed/other-module/other.info.yml"
 }
 
 # One line per case: its name, "|", the arguments (words split on spaces).
@@ -97,6 +104,18 @@ cases=(
   "model beneath a file|generate existing.js/demo.json"
   "model with a Ctrl-Z|generate ctrl-z.json"
   "model with a Ctrl-Z from standard input|generate - <ctrl-z.json"
+  "site script|site-script"
+  "site script to a file|site-script --output site.js"
+  "preview with a site's menu|preview demo.json --mode menu --site-menu site-menu.html --output p.html"
+  "preview of a builder's script|preview --script builder.js --site-menu site-menu.html --output p.html"
+  "Drupal module|drupal-module demo.json --engine engine.js --output module --menu-block #block-main-menu"
+  "Drupal module from a builder's script|drupal-module --script builder.js --engine engine.js --output module"
+  "Drupal module into a folder with other files|drupal-module demo.json --engine engine.js --output sub"
+  "Drupal module into nested new folders|drupal-module demo.json --engine engine.js --output new/nested/module"
+  "Drupal module with non-ASCII names|drupal-module menü-Ωμέγα.json --engine engine.js --output módulo-é"
+  "Drupal module over another module|drupal-module demo.json --engine engine.js --output other-module"
+  "Drupal module onto a file|drupal-module demo.json --engine engine.js --output existing.js"
+  "Drupal module with a missing engine|drupal-module demo.json --engine absent.js --output module"
 )
 for model in demo.json tests/generator/fixtures/*.json; do
   model="${model##*/}"

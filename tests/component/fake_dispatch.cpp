@@ -176,6 +176,7 @@ HRESULT FakeDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
 }
 
 HRESULT FakeDispatch::LookUp(DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception) {
+  if (on_read_) on_read_();
   if (params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
   VARIANT key;
   VariantInit(&key);
@@ -193,6 +194,7 @@ HRESULT FakeDispatch::LookUp(DISPPARAMS* params, VARIANT* result, EXCEPINFO* exc
 }
 
 HRESULT FakeDispatch::Get(Property& p, VARIANT* result, EXCEPINFO* exception) {
+  if (on_read_) on_read_();
   if (p.fails) return raise_error(exception, p.error);
   if (FAILED(p.plain_failure)) return p.plain_failure;
   if (!result) return S_OK;

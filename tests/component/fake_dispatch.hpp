@@ -6,6 +6,7 @@
 #include <oaidl.h>
 #include <wrl/client.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class FakeDispatch final : public IDispatch {
   void AddItem(const std::wstring& key, IDispatch* value);
   void FailOnGet(const std::wstring& name, const RaisedError& error);  // raises an exception
   void FailOnGetWith(const std::wstring& name, HRESULT result);        // returns a plain HRESULT
+  // Runs `hook` at the start of every property get and look-up by key, as a
+  // host that calls back into its caller does; an empty hook ends that.
+  void CallBackOnRead(std::function<void()> hook) { on_read_ = std::move(hook); }
 
   // What the server wrote: each put's property name and variant type.
   struct Write {
@@ -88,6 +92,7 @@ class FakeDispatch final : public IDispatch {
   std::vector<Property> properties_;  // dispatch id = position + 1
   std::map<std::wstring, ComPtr<IDispatch>> items_;
   std::vector<Write> writes_;
+  std::function<void()> on_read_;
 };
 
 HRESULT raise_error(EXCEPINFO* exception, const RaisedError& error);

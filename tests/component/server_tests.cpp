@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,26 @@ void generator_errors_reach_the_caller(Checks& checks) {
        L"Type mismatch"},
       {"a tree link that is not an object", [](HostModel& m) { m.node(L"M0").SetInt(L"Child", 1); }, 424,
        L"Object required"},
+      {"Children is NaN",
+       [](HostModel& m) {
+         VARIANT not_a_number;
+         V_VT(&not_a_number) = VT_R8;
+         V_R8(&not_a_number) = std::numeric_limits<double>::quiet_NaN();
+         m.node(L"M0").Set(L"Children", not_a_number);
+       },
+       6, L"Overflow: node \"M0\" has a non-finite number (NaN) of children; at most 32767 can be walked"},
+      {"a node that is its own child",
+       [](HostModel& m) {
+         m.node(L"I1").SetLink(L"Child", &m.node(L"I1"));
+         m.node(L"I1").SetInt(L"Children", 1);
+       },
+       5, L"Invalid procedure call or argument: node \"I1\" comes back below itself: the tree has a cycle"},
+      {"a child list that reaches the root",
+       [](HostModel& m) {
+         m.node(L"I1").SetLink(L"Child", &m.node(L"M0"));
+         m.node(L"I1").SetInt(L"Children", 1);
+       },
+       5, L"Invalid procedure call or argument: node \"M0\" comes back below itself: the tree has a cycle"},
   };
   for (const Case& c : cases) {
     HostModel model = demo_model();
@@ -120,6 +141,65 @@ void generator_errors_reach_the_caller(Checks& checks) {
                   std::string(c.what) + ": got " + hex(result.hr) + " " + hex(result.error.scode) + " \"" +
                       narrow(result.source()) + "\" \"" + narrow(result.description()) + "\"",
                   __LINE__);
+    // The object works on after the failure.
+    HostModel sound = demo_model();
+    server.Configure(sound, L"demo", 0);
+    CHECK_EQ(server.Generate(sound).text(), demo_script(0));
+  }
+}
+
+// A host that calls the object back from inside a generation, from its
+// collections' look-ups (the style collection's while seeding and before the
+// template tail too) and from a menu object's getter. What would change the
+// state the walk uses, or start a second walk, fails with error 17; the rest
+// answers. The generation ends as it would have, and the object works on.
+void calls_back_during_a_generation(Checks& checks) {
+  struct Place {
+    const char* where;
+    FakeDispatch& (*object)(HostModel&);
+  };
+  const Place places[] = {
+      {"MenuColl.Item", [](HostModel& m) -> FakeDispatch& { return *m.menu_coll.Get(); }},
+      {"StyleColl.Item", [](HostModel& m) -> FakeDispatch& { return *m.style_coll.Get(); }},
+      {"a getter of I1", [](HostModel& m) -> FakeDispatch& { return m.menu(L"I1"); }},
+  };
+  struct Callback {
+    const char* call;
+    CallResult (*make)(Server&, HostModel&);
+    bool refused;
+  };
+  const Callback callbacks[] = {
+      {"SetMenuColl(Nothing)", [](Server& s, HostModel&) { return s.CallWithObject(L"SetMenuColl", nullptr); }, true},
+      {"SetStyleColl(Nothing)", [](Server& s, HostModel&) { return s.CallWithObject(L"SetStyleColl", nullptr); }, true},
+      {"SetMenuName", [](Server& s, HostModel&) { return s.CallWithText(L"SetMenuName", L"other"); }, true},
+      {"SetFull", [](Server& s, HostModel&) { return s.CallWithByte(L"SetFull", 1); }, true},
+      {"SetFullItemNo", [](Server& s, HostModel&) { return s.CallWithShort(L"SetFullItemNo", -1); }, true},
+      {"GetStringOfStyles2", [](Server& s, HostModel& m) { return s.Generate(m); }, true},
+      {"TestMe", [](Server& s, HostModel&) { return s.Call(L"TestMe"); }, false},
+      {"Major", [](Server& s, HostModel&) { return s.Call(L"Major"); }, false},
+  };
+  for (const Place& place : places) {
+    for (const Callback& callback : callbacks) {
+      const std::string what = std::string(callback.call) + " from " + place.where;
+      HostModel model = demo_model();
+      Server server = Server::Create();
+      server.Configure(model, L"demo", 0);
+      int answers = 0, wrong_answers = 0;
+      place.object(model).CallBackOnRead([&] {
+        const CallResult inner = callback.make(server, model);
+        ++answers;
+        const bool refused = inner.hr == DISP_E_EXCEPTION && inner.error.scode == automation_error(17) &&
+                             inner.description().find(L"a generation is in progress") != std::wstring::npos;
+        if (refused != callback.refused || (!refused && inner.hr != S_OK)) ++wrong_answers;
+      });
+      const CallResult outer = server.Generate(model);
+      checks.expect(outer.hr == S_OK && outer.text() == demo_script(0), what + ": the generation changed", __LINE__);
+      checks.expect(answers > 0 && wrong_answers == 0,
+                    what + ": " + std::to_string(wrong_answers) + " of " + std::to_string(answers) + " answers wrong",
+                    __LINE__);
+      place.object(model).CallBackOnRead(nullptr);
+      checks.expect(server.Generate(model).text() == demo_script(0), what + ": the object no longer works", __LINE__);
+    }
   }
 }
 
@@ -372,6 +452,7 @@ std::vector<TestCase> server_tests() {
       {"StyleID is written as VT_I2 when matched and VT_I4 when appended", style_ids_carry_their_variant_type},
       {"generator errors reach the caller with HRESULT and description", generator_errors_reach_the_caller},
       {"generation without collections fails with error 91", generation_without_collections_fails},
+      {"calls back into a running generation are refused or answered", calls_back_during_a_generation},
       {"host failures pass through unchanged", host_failures_pass_through},
       {"a collection without default member or Item gives error 438", collection_without_lookup_is_error_438},
       {"GetDynMenu delivers the runtime library", get_dyn_menu_delivers_the_runtime_library},

@@ -6,6 +6,7 @@
 
 #include "automation/host_object.hpp"
 #include "automation/int16.hpp"
+#include "automation/message_text.hpp"
 #include "automation/variant.hpp"
 #include "tests/generator/fake_host.hpp"
 
@@ -65,12 +66,36 @@ TEST(Errors, CarryTheHostsStandardTexts) {
   } cases[] = {{5, u"Invalid procedure call or argument"},
                {6, u"Overflow"},
                {9, u"Subscript out of range"},
+               {17, u"Can't perform requested operation"},
                {91, u"Object variable or With block variable not set"},
                {438, u"Object doesn't support this property or method"}};
   for (const auto& c : cases) {
     EXPECT_EQ(standard_description(c.number), c.text);
     EXPECT_EQ(AutomationError::with_detail(c.number, u"why").description(), Text(c.text) + u": why");
   }
+}
+
+// A quoted name reads back exactly: nothing in it can end the quotes, pass
+// for an escape, reorder the line or hide.
+TEST(Quoted, EscapesWhatWouldMakeANameAmbiguous) {
+  const struct {
+    Text name;
+    Text shown;
+  } cases[] = {
+      {u"I1", u"\"I1\""},
+      {u"I9\" in \"styles", u"\"I9\\\" in \\\"styles\""},
+      {u"a\\b", u"\"a\\\\b\""},
+      {u"\x1B[2J", u"\"\\x1B[2J\""},        // a real ESC
+      {u"\\x1B[2J", u"\"\\\\x1B[2J\""},  // the four characters \x1B
+      {u"\r\n\t\u0085", u"\"\\r\\n\\t\\u0085\""},
+      {u"a\u2028b\u2029c", u"\"a\\u2028b\\u2029c\""},
+      {u"\u202Aab\u202E\u2066\u2069\u061C", u"\"\\u202Aab\\u202E\\u2066\\u2069\\u061C\""},
+      {u"\u200B\u200C\u200D\u200E\u200F\uFEFF", u"\"\\u200B\\u200C\\u200D\\u200E\\u200F\\uFEFF\""},
+      {u"caf\u00E9 \U0001F600 \u00A0\u2030", u"\"caf\u00E9 \U0001F600 \u00A0\u2030\""},
+      {Text(u"half ") + char16_t(0xD83D) + u"!", u"\"half \\uD83D!\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoted(c.name), c.shown) << testing::narrow(c.shown);
+  EXPECT_EQ(backslashes_escaped("a\\x1B/\x1B"), "a\\\\x1B/\x1B");
 }
 
 }  // namespace

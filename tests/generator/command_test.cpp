@@ -14,19 +14,13 @@
 
 #include "cli/messages.hpp"
 #include "hosts/json/utf8_text.hpp"
+#include "tests/generator/command_fixture.hpp"
 #include "tests/generator/generator_test_support.hpp"
-#include "tests/generator/scratch_folder.hpp"
 
 namespace zop::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 std::string replaced_all(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -34,36 +28,6 @@ std::string replaced_all(std::string text, const std::string& from, const std::s
   }
   return text;
 }
-
-// What the command prints on standard error reaches a terminal: valid UTF-8,
-// and no control character but the line ends.
-void expect_printable(const std::string& message) {
-  Text text;
-  ASSERT_NO_THROW(text = utf8_to_text(message)) << message;
-  for (const char16_t c : text) {
-    EXPECT_FALSE((c < 0x20 && c != u'\n') || (c >= 0x7F && c <= 0x9F)) << "control character " << int(c) << " in " << message;
-  }
-}
-
-class Command : public ScratchFolderTest {
- protected:
-  // Runs zopdrupal with `arguments` (shell words), standard input from `input`
-  // through a pipe.
-  Outcome run(const std::string& arguments, const std::string& input = "") {
-    write_file(dir_ / "stdin", input);
-    const std::string command = "cd '" + dir_.string() + "' && cat '" + (dir_ / "stdin").string() + "' | '" + ZOPDRUPAL_BINARY + "' " + arguments +
-                                " >'" + (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), read_file(dir_ / "stdout"), read_file(dir_ / "stderr")};
-  }
-
-  std::string path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
-  fs::path file(const std::string& name) const { return dir_ / name; }
-
-  static std::string fixture(const std::string& name) {
-    return std::string(ZOP_SOURCE_DIR) + "/tests/generator/fixtures/" + name;
-  }
-};
 
 TEST_F(Command, WorkedExampleIsByteExactInEveryMode) {
   const std::pair<const char*, Text> cases[] = {
@@ -185,6 +149,10 @@ TEST(Messages, ControlCharactersAndInvalidBytesAreEscaped) {
       {"cut \xE2\x82", "cut \\xE2\\x82"},
       {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
       {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+      // separators, bidirectional controls, invisible characters
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+      {"\xE2\x80\xAE" "evil\xE2\x81\xA6\xD8\x9C", "\\u202Eevil\\u2066\\u061C"},
+      {"\xE2\x80\x8B\xE2\x80\x8F\xEF\xBB\xBF", "\\u200B\\u200F\\uFEFF"},
   };
   for (const auto& [message, printed] : cases) EXPECT_EQ(cli::printable(message), printed) << message;
 }
@@ -297,6 +265,9 @@ TEST_F(Command, MessagesNameThePathAndEscapeControlCharacters) {
   key_with_controls.replace(key_with_controls.find("\"DynamicJS\": \".newItem"), 11, "\"NoDynamicJS\"");
   write_file(file("key.json"), replaced_all(key_with_controls, "\"I1\"", "\"I1\\u001b[2J\\r\\n\""));
   write_file(file("member.json"), "{\"menuName\": \"m\", \"x\\u009b\\u0007\": 1}");
+  write_file(file("bidi-member.json"), "{\"menuName\": \"m\", \"x\\u202e\\\\x1B\": 1}");
+  write_file(file("quote.json"), replaced_all(read_file(fixture("worked_example.json")), "[{\"key\": \"I1\"}]",
+                                              "[{\"key\": \"I1\"}, {\"key\": \"I9\\\" in \\\"styles\"}]"));
   write_file(file("not-utf8.json"), "{\"menuName\": \"caf\xE9\"}");
   const struct {
     std::string arguments;
@@ -309,6 +280,11 @@ TEST_F(Command, MessagesNameThePathAndEscapeControlCharacters) {
       {"generate member.json", 2, "x\\u009B\\x07"},
       {"generate not-utf8.json", 2, "\\xE9"},
       {"generate model.json \"$(printf 'a\\033b')\"", 2, "a\\x1Bb"},
+      // quotes, backslashes, separators and bidirectional controls in names
+      {"generate quote.json", 1, "no entry \"I9\\\" in \\\"styles\" in \"menus\""},
+      {"generate bidi-member.json", 2, "unknown member \"x\\u202E\\\\x1B\""},
+      {"generate 'a\\x1Bb'", 2, "zopdrupal: a\\\\x1Bb: cannot be read"},
+      {"generate \"$(printf 'a\\342\\200\\250b')\"", 2, "zopdrupal: a\\u2028b: cannot be read"},
   };
   for (const auto& c : cases) {
     const Outcome result = run(c.arguments);

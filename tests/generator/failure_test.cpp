@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "tests/generator/generator_test_support.hpp"
 
@@ -130,6 +131,69 @@ TEST(Failures, WhatWasDoneBeforeTheFailureStaysDone) {
   EXPECT_EQ(generator.ItemStyleStrings().size(), 10u);
   EXPECT_EQ(generator.MenuHeadScript(), u"drupalgroup=demo=new Menu()\r\ndrupallevel=0;");
   EXPECT_EQ(split_lines(generator.MenuScript()).back(), u"I1=demo.newItem(\"style=demo_main_item_style;text0=a\")");
+}
+
+// A host tree that comes back to a node on its own path ends the walk with
+// error 5 naming that node, before the node is visited again; a node listed
+// twice side by side is no cycle.
+TEST(Failures, ACycleInTheTreeEndsTheWalkNamingTheNode) {
+  const struct {
+    const char* shape;
+    std::function<void(FakeModel&)> links;
+    const char16_t* description;
+  } cases[] = {
+      {"a node that is its own child", [](FakeModel& m) { m.tree->link_child(m.node(u"G1"), m.node(u"G1")); },
+       u"Invalid procedure call or argument: node \"G1\" comes back below itself: the tree has a cycle"},
+      {"a child list that reaches the root", [](FakeModel& m) { m.tree->link_child(m.node(u"G1"), m.node(u"M0")); },
+       u"Invalid procedure call or argument: node \"M0\" comes back below itself: the tree has a cycle"},
+      {"a node listed twice among siblings", [](FakeModel& m) { m.tree->link_child(m.node(u"G1"), m.node(u"I2")); },
+       u""},
+  };
+  for (const auto& c : cases) {
+    FakeModel model = small_model();
+    model.group(model.node(u"M0"), u"G1", u"gs", u".newGroup()");
+    model.item(model.node(u"G1"), u"I2", u"si", u".newItem()");
+    c.links(model);
+    zopDRPL generator = generator_for(model, 2);
+    const auto error = raised_by([&] { generator.GetStringOfStyles2(model.tree.get()); });
+    EXPECT_EQ(error ? error->description() : Text(), c.description) << c.shape;
+    if (error) EXPECT_EQ(generator.MenuScript().find(u"drupalgroup", 1), Text::npos) << c.shape;  // the root came once
+  }
+}
+
+// A host that calls the generator back from inside the generation: whatever
+// would change what the walk uses, or start another walk, is refused with
+// error 17, and the outer generation ends as it would have without the call.
+TEST(Failures, CallsBackIntoARunningGenerationAreRefused) {
+  const struct {
+    const char* call;
+    std::function<void(zopDRPL&, FakeModel&)> make;
+  } cases[] = {
+      {"SetMenuName", [](zopDRPL& g, FakeModel&) { g.SetMenuName(u"other"); }},
+      {"SetMenuColl", [](zopDRPL& g, FakeModel&) { g.SetMenuColl(nullptr); }},
+      {"SetStyleColl", [](zopDRPL& g, FakeModel&) { g.SetStyleColl(nullptr); }},
+      {"SetFull", [](zopDRPL& g, FakeModel&) { g.SetFull(1); }},
+      {"SetFullItemNo", [](zopDRPL& g, FakeModel&) { g.SetFullItemNo(-1); }},
+      {"GetStringOfStyles2", [](zopDRPL& g, FakeModel& m) { g.GetStringOfStyles2(m.tree.get()); }},
+  };
+  FakeModel plain = small_model();
+  const Text expected = generate(plain, 0);
+  for (const auto& c : cases) {
+    FakeModel model = small_model();
+    zopDRPL generator = generator_for(model, 0);
+    std::optional<AutomationError> refusal;
+    bool called_back = false;
+    model.menu(u"I1").compute(u"ItemStyleStringDyn", [&]() -> Variant {
+      if (!std::exchange(called_back, true)) refusal = raised_by([&] { c.make(generator, model); });
+      return Variant(u"mi");
+    });
+    EXPECT_EQ(generator.GetStringOfStyles2(model.tree.get()), expected) << c.call;
+    ASSERT_TRUE(refusal) << c.call;
+    EXPECT_EQ(refusal->description(), u"Can't perform requested operation: " + ascii_text(c.call) +
+                                          u" cannot be called while a generation is in progress on this object");
+
+    EXPECT_EQ(error_of([&] { c.make(generator, model); }), 0) << c.call;  // usable afterwards
+  }
 }
 
 TEST(Overflow, ExactlyThe32767thChildFailsOnlyAfterItsSubtreeIsDone) {

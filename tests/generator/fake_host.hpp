@@ -63,6 +63,9 @@ class FakeTree : public NodeCollection, public std::enable_shared_from_this<Fake
 
   std::size_t add_root(const Text& key);
   std::size_t add_child(std::size_t parent, const Text& key);
+  // Lists an existing node once more among `parent`'s children, where it is
+  // also the next sibling of the one before; its own parent stays.
+  void link_child(std::size_t parent, std::size_t existing) { nodes_[parent].children.push_back(existing); }
   void designate(std::size_t node, std::size_t child) { nodes_[node].designated = child; }
   // Makes the node report `count` children whatever it has.
   void claim_children(std::size_t node, std::int32_t count) { nodes_[node].claimed_children = count; }

@@ -75,6 +75,35 @@ test("a name that is not a property path throws before any of its setting is eva
   assert.equal(page.run("({}).polluted"), undefined);
 });
 
+test("a dotted setting passes only through library objects and plain data objects held as own properties", () => {
+  const page = loadPage();
+  page.run(`var hits = 0, it = new Menu().newItem("text0=x");
+    Item.prototype.shared = {};
+    it.list = [];
+    it.maker = function () {};
+    Object.defineProperty(it, "getter", { get: function () { hits++; return {}; } });`);
+  const refused = ["items.push.call", "newGroup.bind.apply", "list.x", "maker.x", "shared.x", "getter.x",
+    "toString.x", "hasOwnProperty.call", "missing.x", "text0.length", "index.x"];
+  for (const name of refused) {
+    page.context.args = "url=a;" + name + "=1;status=b";
+    const holder = name == "items.push.call" ? "new Menu(args)" : "evl(args, it)";
+    assert.throws(() => page.run(holder), (e) => e.name === "Error" && /setting name/.test(e.message), name);
+    if (holder != "new Menu(args)") assert.equal(page.run("it.url + (it.status == null)"), "atrue", name);
+    page.run("it.url = null");
+  }
+  assert.equal(page.run("typeof [].push.call + typeof (function () {}).bind.apply"), "functionfunction");
+  assert.equal(page.run("hits + it.list.length"), 0);
+  assert.equal(page.run("Item.prototype.shared.x"), undefined);
+
+  // Library objects and plain data objects still take settings: a style held
+  // by a menu, an item's group, a group style, objects with and without a
+  // prototype.
+  page.run(`var m = new Menu(); m.style = new ItemStyle(); m.gs = CopyGroupStyle(new GroupStyle(), "g");
+    it.newGroup(); it.bag = Object.create(null); it.bag.inner = {};`);
+  page.run("evl('style.color0=#FF0000;gs.bgcolor=#000000', m); evl('submenu.visible=0;bag.inner.deep=7', it)");
+  assert.equal(page.run("m.style.color0 + m.gs.bgcolor + it.submenu.visible + it.bag.inner.deep"), "#FF0000#00000007");
+});
+
 // The reading the library had when it ran each setting as a script
 // assignment: texts as double-quoted literals, numbers as numeric literals.
 function literalReading(value) {

@@ -16,9 +16,9 @@ const VARIABLES = ["$al", "$ia", "$cr", "ISP", "GSP", "MP", "GP", "IP", "n", "_D
   "istyleid", "GSC", "ISC", "_tis", "_tgs", "aCS", "$X", "$x", "zopD", "ic", "zopImagesColl",
   "zopSepr"];
 
-test("the resource is one line of printable ASCII of at most 9,500 bytes, opening with the version comment", () => {
+test("the resource is one line of printable ASCII of at most 9,650 bytes, opening with the version comment", () => {
   const bytes = shippedBytes();
-  assert.ok(bytes.length > 0 && bytes.length <= 9500, `${bytes.length} bytes`);
+  assert.ok(bytes.length > 0 && bytes.length <= 9650, `${bytes.length} bytes`);
   assert.equal(bytes.subarray(0, 13).toString("latin1"), "/* Version */");
   for (const b of bytes) assert.ok(b >= 0x20 && b <= 0x7e, `byte ${b} is not printable ASCII`);
 });

@@ -1,11 +1,15 @@
 // Minimal stand-in for the browser document, for Node tests of the runtime
-// library: `write` while the page is parsed, `getElementById`,
-// `createElement` and a body to append to, and image elements with their
-// `id`, `src`, `style`, listeners and size. Written image tags are parsed the
-// way a browser reads their attributes (quotes and character references).
+// library and the Drupal page code: `write` while the page is parsed,
+// `getElementById`, `createElement` and a body to append to, and image
+// elements with their `id`, `src`, `style`, listeners and size. Written image
+// tags are parsed the way a browser reads their attributes (quotes and
+// character references). Given the body's markup, it also holds an element
+// tree (children, text nodes, attributes, `hidden`) searched by a subset of
+// CSS selectors, document listeners and mutation observers.
 "use strict";
 
-const NAMED_REFERENCES = { amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'" };
+const NAMED_REFERENCES = { amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'", nbsp: "\u00a0" };
+const VOID_ELEMENTS = new Set(["area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"]);
 
 function decodeReferences(text) {
   return text.replace(/&(#x[\da-f]+|#\d+|[a-z]+);/gi, (whole, ref) => {
@@ -44,11 +48,12 @@ function parseMarkup(html) {
   return nodes;
 }
 
-// An element; `id` and `src` reflect their attributes. `placed` says how it
-// came into the page: "written" or "appended".
+// An element; `id`, `src` and `hidden` reflect their attributes. `placed`
+// says how it came into the page: "written" or "appended".
 function createElement(document, tagName, attributes, placed) {
   const listeners = {};
   const element = {
+    nodeType: 1,
     tagName: tagName.toUpperCase(),
     attributes,
     placed,
@@ -58,8 +63,18 @@ function createElement(document, tagName, attributes, placed) {
     naturalWidth: 0,
     width: 0,
     height: 0,
+    parentNode: null,
+    childNodes: [],
+    get children() { return element.childNodes.filter((c) => c.nodeType === 1); },
+    get textContent() { return element.childNodes.map((c) => (c.nodeType === 1 ? c.textContent : c.nodeValue)).join(""); },
     get id() { return attributes.id === undefined ? "" : attributes.id; },
     set id(value) { attributes.id = String(value); },
+    get hidden() { return attributes.hidden !== undefined; },
+    set hidden(value) {
+      if (value) attributes.hidden = "";
+      else delete attributes.hidden;
+      document.notifyObservers();
+    },
     get src() { return attributes.src === undefined ? "" : attributes.src; },
     set src(value) {
       attributes.src = String(value);
@@ -67,32 +82,145 @@ function createElement(document, tagName, attributes, placed) {
       const cached = document.cached[attributes.src];
       if (cached) Object.assign(element, { complete: true, naturalWidth: cached[0], width: cached[0], height: cached[1] });
     },
+    getAttribute(name) {
+      const value = attributes[name.toLowerCase()];
+      return value === undefined ? null : value;
+    },
+    setAttribute(name, value) {
+      attributes[name.toLowerCase()] = String(value);
+    },
     addEventListener(type, listener) {
       (listeners[type] = listeners[type] || []).push(listener);
+    },
+    appendChild(child) {
+      child.parentNode = element;
+      element.childNodes.push(child);
+      document.notifyObservers();
+      return child;
+    },
+    querySelector(selector) {
+      return element.querySelectorAll(selector)[0] || null;
+    },
+    querySelectorAll(selector) {
+      const match = compileSelector(selector);
+      return descendants(element).filter(match);
     },
   };
   return element;
 }
 
+// The markup `html` as nodes below `parent`: elements, text nodes with their
+// character references decoded, comments dropped. An end tag closes the
+// nearest open element of its name; void elements have no end tag.
+function appendMarkup(document, parent, html) {
+  const open = [parent];
+  const pattern = /<!--[\s\S]*?-->|<\/([a-zA-Z][^\s>]*)\s*>|<([a-zA-Z][^\s\/>]*)((?:[^>"']|"[^"]*"|'[^']*')*)>|[^<]+|</g;
+  let match;
+  while ((match = pattern.exec(html))) {
+    const top = open[open.length - 1];
+    if (match[0].startsWith("<!--")) continue;
+    if (match[1]) {
+      const at = open.map((e) => e.tagName).lastIndexOf(match[1].toUpperCase());
+      if (at > 0) open.length = at;
+    } else if (match[2]) {
+      const element = createElement(document, match[2], parseAttributes(match[3].replace(/\/$/, "")), "parsed");
+      element.parentNode = top;
+      top.childNodes.push(element);
+      if (!VOID_ELEMENTS.has(match[2].toLowerCase()) && !match[3].endsWith("/")) open.push(element);
+    } else {
+      top.childNodes.push({ nodeType: 3, nodeValue: decodeReferences(match[0]), parentNode: top });
+    }
+  }
+}
+
+function descendants(element) {
+  const found = [];
+  const walk = (e) => {
+    for (const c of e.children) {
+      found.push(c);
+      walk(c);
+    }
+  };
+  walk(element);
+  return found;
+}
+
+// A test of elements for a selector list made of type, `*`, `#id`, `.class`
+// and attribute selectors (`[a]`, `[a=v]`, `[a^=v]`, `[a$=v]`, `[a*=v]`,
+// `[a~=v]`) joined by descendant and child combinators. Anything else
+// throws a SyntaxError, as a browser does for a selector it cannot read.
+function compileSelector(selector) {
+  const alternatives = String(selector).split(",").map((part) => {
+    const steps = [];
+    const token = /\s*(>)\s*|\s+|([a-zA-Z][\w-]*|\*)|#([\w-]+)|\.([\w-]+)|\[\s*([\w-]+)\s*(?:([\^$*~]?=)\s*(?:"([^"]*)"|'([^']*)'|([\w-]+))\s*)?\]/y;
+    let combinator = " ";
+    let tests = null;
+    const text = part.trim();
+    if (!text) throw new SyntaxError(`'${selector}' is not a valid selector`);
+    let match;
+    token.lastIndex = 0;
+    while (token.lastIndex < text.length) {
+      const at = token.lastIndex;
+      if (!(match = token.exec(text)) || token.lastIndex === at) throw new SyntaxError(`'${selector}' is not a valid selector`);
+      if (match[1] || /^\s+$/.test(match[0])) {
+        if (tests) steps.push({ combinator, tests });
+        combinator = match[1] || " ";
+        tests = null;
+        continue;
+      }
+      tests = tests || [];
+      const [, , type, id, className, attribute, operator, ...values] = match;
+      if (type) tests.push((e) => type === "*" || e.tagName === type.toUpperCase());
+      else if (id) tests.push((e) => e.id === id);
+      else if (className) tests.push((e) => (e.getAttribute("class") || "").split(/\s+/).includes(className));
+      else tests.push(attributeTest(attribute, operator, values.find((v) => v !== undefined)));
+    }
+    if (!tests) throw new SyntaxError(`'${selector}' is not a valid selector`);
+    steps.push({ combinator, tests });
+    return steps;
+  });
+  const matchesStep = (e, step) => step.tests.every((t) => t(e));
+  // Matches the steps from the last one backwards, up the ancestors.
+  const matches = (e, steps, last) => {
+    if (!matchesStep(e, steps[last])) return false;
+    if (last === 0) return true;
+    for (let p = e.parentNode; p && p.nodeType === 1; p = p.parentNode) {
+      if (matches(p, steps, last - 1)) return true;
+      if (steps[last].combinator === ">") return false;
+    }
+    return false;
+  };
+  return (e) => alternatives.some((steps) => matches(e, steps, steps.length - 1));
+}
+
+function attributeTest(name, operator, value) {
+  return (e) => {
+    const actual = e.getAttribute(name);
+    if (actual === null) return false;
+    switch (operator) {
+      case "=": return actual === value;
+      case "^=": return value !== "" && actual.startsWith(value);
+      case "$=": return value !== "" && actual.endsWith(value);
+      case "*=": return value !== "" && actual.includes(value);
+      case "~=": return actual.split(/\s+/).includes(value);
+      default: return true;
+    }
+  };
+}
+
 // `options.readyState` (default "loading") is the document's state; with
 // `options.dropWrites` the browser ignores document.write, as it does for an
-// asynchronously loaded script.
+// asynchronously loaded script; `options.body` is the body's markup.
 function createStandInDocument(options = {}) {
   const written = [];
   const elements = [];
-  const body = {
-    appendChild(element) {
-      element.placed = element.placed || "appended";
-      elements.push(element);
-      return element;
-    },
-  };
+  const listeners = {};
+  const observers = [];
   const document = {
     readyState: options.readyState || "loading",
     written,
     elements,
-    body,
-    documentElement: body,
+    currentScript: null,
     // Address -> [width, height] of images the browser has in its cache.
     cached: {},
     write(...parts) {
@@ -108,7 +236,42 @@ function createStandInDocument(options = {}) {
       return createElement(document, tagName, {}, null);
     },
     getElementById(id) {
-      return elements.find((e) => e.id === String(id)) || null;
+      return elements.find((e) => e.id === String(id)) || document.querySelector(`[id="${id}"]`);
+    },
+    querySelector(selector) {
+      return document.body.querySelector(selector);
+    },
+    querySelectorAll(selector) {
+      return document.body.querySelectorAll(selector);
+    },
+    addEventListener(type, listener) {
+      (listeners[type] = listeners[type] || []).push(listener);
+    },
+    // Sets readyState to "interactive" and fires DOMContentLoaded.
+    finishParsing() {
+      document.readyState = "interactive";
+      for (const listener of listeners.DOMContentLoaded || []) listener.call(document, { type: "DOMContentLoaded" });
+    },
+    // Appends `html` to the element that `selector` names, as a script of the
+    // page would; mutation observers are told.
+    insert(selector, html) {
+      const parent = document.querySelector(selector);
+      if (!parent) throw new Error(`no element ${selector}`);
+      appendMarkup(document, parent, html);
+      document.notifyObservers();
+    },
+    // A MutationObserver constructor for the page: observers are told of
+    // every change, at once.
+    MutationObserver: function MutationObserver(callback) {
+      const observer = {
+        observe() { observers.push(observer); },
+        disconnect() { observers.splice(observers.indexOf(observer), 1); },
+        callback,
+      };
+      return observer;
+    },
+    notifyObservers() {
+      for (const observer of [...observers]) observer.callback([], observer);
     },
     // Simulates the browser finishing an image: "load" with the given size,
     // or "error"; calls the element's listeners.
@@ -119,6 +282,16 @@ function createStandInDocument(options = {}) {
       for (const listener of element.listeners[outcome] || []) listener.call(element, { type: outcome });
     },
   };
+  const body = createElement(document, "body", {}, null);
+  const appendChild = body.appendChild;
+  // What the runtime library appends is also found by id, in order.
+  body.appendChild = (element) => {
+    element.placed = element.placed || "appended";
+    elements.push(element);
+    return appendChild(element);
+  };
+  document.body = document.documentElement = body;
+  if (options.body) appendMarkup(document, body, options.body);
   return document;
 }
 

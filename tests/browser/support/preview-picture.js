@@ -1,8 +1,9 @@
 // The picture of the demo menu's preview: the page that `zopdrupal preview`
 // writes for examples/demo.json, with a group and its subgroup open, and the
 // ways the preview tests find the menu's parts in a page.
-// Run as a program it writes that picture, taken in Chromium, to the PNG
-// file it is given.
+// Run as a program it writes the README's picture, taken in Chromium, to the
+// PNG file it is given: the demo in menu-only mode filled with the links of
+// examples/site-menu.html by the page code.
 "use strict";
 
 const fs = require("fs");
@@ -12,7 +13,9 @@ const { launchBrowser } = require("./browser.js");
 const { serveFiles, html } = require("./server.js");
 const { ROOT, zopdrupal } = require("./project.js");
 
-const DEMO = path.join(ROOT, "examples/demo.json");
+const DEMO = "examples/demo.json";
+// The README's picture: what a site's own links look like in the designed menu.
+const README_PREVIEW = ["--mode", "menu", "--site-menu", "examples/site-menu.html"];
 const PICTURE_SIZE = { width: 640, height: 240 };
 
 // The menu item whose shown text is `name`, as an element handle.
@@ -24,10 +27,12 @@ async function menuItem(page, name) {
   return item;
 }
 
-// Writes the demo's preview page and serves it; returns its address.
-async function serveDemoPreview(directory) {
+// Writes the demo's preview page, with further `preview` options if given,
+// and serves it; returns its address. The model is named relative to the
+// project's folder, so that the page's caption names it as the README does.
+async function serveDemoPreview(directory, ...options) {
   const file = path.join(directory, "demo-preview.html");
-  zopdrupal("preview", DEMO, "--output", file);
+  zopdrupal("preview", DEMO, ...options, "--output", file);
   const server = await serveFiles({ "/demo-preview.html": html(fs.readFileSync(file)) });
   return { server, url: `${server.origin}/demo-preview.html` };
 }
@@ -45,7 +50,7 @@ async function takePicture(page, file) {
 async function main(file) {
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-preview-"));
   const browser = await launchBrowser("chromium");
-  const { server, url } = await serveDemoPreview(directory);
+  const { server, url } = await serveDemoPreview(directory, ...README_PREVIEW);
   try {
     const page = await browser.newPage();
     await page.goto(url);

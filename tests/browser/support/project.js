@@ -8,11 +8,12 @@ const { execFileSync } = require("child_process");
 
 const ROOT = path.resolve(__dirname, "../../..");
 const BUILD_DIR = process.env.BUILD_DIR || path.join(ROOT, "build");
-const ZOPDRUPAL = process.env.ZOPDRUPAL || path.join(BUILD_DIR, "zopdrupal");
+const ZOPDRUPAL = path.resolve(process.env.ZOPDRUPAL || path.join(BUILD_DIR, "zopdrupal"));
 const MARKER = "/*zopDynMenus*/";
 
+// Runs the command in the project's folder: relative paths name its files.
 function zopdrupal(...args) {
-  return execFileSync(ZOPDRUPAL, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+  return execFileSync(ZOPDRUPAL, args, { cwd: ROOT, encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
 }
 
 function readModel(file) {
@@ -29,7 +30,7 @@ function outputDirectory() {
   const dir = process.env.ZOP_TEST_OUTPUT_DIR;
   if (!dir) return fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-browser-"));
   fs.mkdirSync(dir, { recursive: true });
-  return dir;
+  return path.resolve(dir);
 }
 
 module.exports = { ROOT, ZOPDRUPAL, zopdrupal, readModel, runtimeLibrary, outputDirectory };

@@ -1,0 +1,98 @@
+// zopdrupal drupal-module (MODEL | --script FILE) --engine ENGINE.js --output DIR
+//                         [--mode ...] [--full-item-no N] [--name NAME] [--menu-block SELECTOR]
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "automation/message_text.hpp"
+#include "cli/command_failures.hpp"
+#include "cli/commands.hpp"
+#include "cli/menu_source.hpp"
+#include "cli/model_input.hpp"
+#include "cli/output_file.hpp"
+#include "drupal/module/drupal_module.hpp"
+#include "hosts/json/json_model.hpp"
+#include "preview_page.hpp"
+#include "runtime_library.hpp"
+#include "site_script.hpp"
+
+namespace zop::cli {
+namespace {
+
+struct ModuleOptions {
+  MenuSourceOptions source;
+  std::string engine;
+  std::string output;
+  std::optional<std::string> menu_block;
+};
+
+std::optional<std::string> checked_menu_block(const std::optional<std::string>& selector) {
+  if (!selector) return std::nullopt;
+  if (selector->empty()) throw json_host::ModelError("--menu-block: a CSS selector is needed");
+  return checked_utf8(*selector, "--menu-block");
+}
+
+constexpr std::string_view kInfoSuffix = ".info.yml";
+
+// The module that the folder entry `entry` makes, if it is an .info.yml.
+std::optional<std::string> module_of(std::string_view entry) {
+  const std::size_t stem = entry.size() - kInfoSuffix.size();
+  if (entry.size() <= kInfoSuffix.size() || entry.substr(stem) != kInfoSuffix) return std::nullopt;
+  return std::string(entry.substr(0, stem));
+}
+
+// A folder holds one module: writing another one's files over it would leave
+// two modules sharing its scripts.
+void refuse_another_module(const std::string& folder, const std::string& name) {
+  for (const std::string& entry : platform::folder_entries(folder)) {
+    const std::optional<std::string> other = module_of(entry);
+    if (other && *other != name) {
+      throw OutputError(backslashes_escaped(folder) + ": cannot write: it holds the module " + *other + "; write the module " + name +
+                        " into a folder of its own");
+    }
+  }
+}
+
+// Each file replaces its earlier version on its own; the folder's other
+// files stay.
+void write_module(const std::string& folder, const std::vector<drupal::ModuleFile>& files) {
+  platform::make_directories(folder);
+  for (const drupal::ModuleFile& file : files) {
+    const std::size_t slash = file.path.rfind('/');
+    if (slash != std::string::npos) platform::make_directories(folder + "/" + file.path.substr(0, slash));
+    write_output(folder + "/" + file.path, file.bytes);
+  }
+}
+
+void run_drupal_module(const ModuleOptions& options) {
+  const std::optional<std::string> menu_block = checked_menu_block(options.menu_block);
+  const MenuScript menu = load_menu_script(options.source);
+  const ModelInput engine = read_model_input(options.engine);
+  const std::string runtime = runtime_for_page(runtime_library());
+  const std::vector<drupal::ModuleFile> files =
+      drupal::module_files({menu.menu_name, engine.json, runtime, menu.script, site_script(), menu_block});
+  const std::string name = drupal::machine_name(menu.menu_name);
+  refuse_another_module(options.output, name);
+  write_module(options.output, files);
+  std::cout << "Wrote the module " << name << " into " << options.output << "\n";
+}
+
+}  // namespace
+
+void add_drupal_module_command(CLI::App& app, int& exit_status) {
+  auto options = std::make_shared<ModuleOptions>();
+  CLI::App* command = app.add_subcommand("drupal-module", "Write a Drupal 10/11 module folder that puts the menu on a site");
+  add_menu_source_options(*command, options->source);
+  command->add_option("--engine", options->engine, "The menu engine's script, as the builder ships it")->required();
+  command->add_option("--output", options->output, "The module's folder: made if absent, our files replaced in it")
+      ->required();
+  command->add_option("--menu-block", options->menu_block,
+                      "A CSS selector of the site's menu block whose links the menu shows (default: the first menu "
+                      "block of the page)");
+  command->callback([options, &exit_status] {
+    exit_status = run_reporting_failures([&] { run_drupal_module(*options); });
+  });
+}
+
+}  // namespace zop::cli

@@ -141,10 +141,13 @@ Section "Uninstall"
   ${If} ${RunningX64}
     !insertmacro RunRegsvr32 "$WINDIR\sysnative\regsvr32.exe" "/u" "${X64_DIR}\${DLL}"
     Delete /REBOOTOK "${X64_DIR}\${DLL}"
+    Delete /REBOOTOK "${X64_DIR}\${DLL}.new"
     RMDir /REBOOTOK "${X64_DIR}"
   ${EndIf}
   !insertmacro RunRegsvr32 "$SYSDIR\regsvr32.exe" "/u" "$INSTDIR\${DLL}"
   Delete /REBOOTOK "$INSTDIR\${DLL}"
+  ; left by an upgrade over a held DLL when Windows has not restarted since
+  Delete /REBOOTOK "$INSTDIR\${DLL}.new"
   Delete "$INSTDIR\zopdrupal.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\examples\demo.json"

@@ -65,6 +65,7 @@ cleanup() {
   for prefix in "${prefixes[@]}"; do
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null
+    rm -rf "$prefix"
   done
   rm -rf "$work"
 }

@@ -45,7 +45,7 @@ std::optional<std::string> module_of(std::string_view entry) {
 // A folder holds one module: writing another one's files over it would leave
 // two modules sharing its scripts.
 void refuse_another_module(const std::string& folder, const std::string& name) {
-  for (const std::string& entry : folder_entries(folder)) {
+  for (const std::string& entry : platform::folder_entries(folder)) {
     const std::optional<std::string> other = module_of(entry);
     if (other && *other != name) {
       throw OutputError(backslashes_escaped(folder) + ": cannot write: it holds the module " + *other + "; write the module " + name +
@@ -57,10 +57,10 @@ void refuse_another_module(const std::string& folder, const std::string& name) {
 // Each file replaces its earlier version on its own; the folder's other
 // files stay.
 void write_module(const std::string& folder, const std::vector<drupal::ModuleFile>& files) {
-  make_folder(folder);
+  platform::make_directories(folder);
   for (const drupal::ModuleFile& file : files) {
     const std::size_t slash = file.path.rfind('/');
-    if (slash != std::string::npos) make_folder(folder + "/" + file.path.substr(0, slash));
+    if (slash != std::string::npos) platform::make_directories(folder + "/" + file.path.substr(0, slash));
     write_output(folder + "/" + file.path, file.bytes);
   }
 }

@@ -21,6 +21,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Link the compiler's runtimes statically, so that the modules import only
-# system DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# system DLLs. The modules are reproducible: no link time in the PE header
+# and no build folder in the code.
+get_filename_component(zop_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(zop_path_map "-ffile-prefix-map=${zop_source_dir}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+set(CMAKE_C_FLAGS_INIT "${zop_path_map}")
+set(CMAKE_CXX_FLAGS_INIT "${zop_path_map}")
+set(zop_link_flags "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${zop_link_flags}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${zop_link_flags}")
+# Release modules carry no symbols or debugging sections (the static
+# runtimes bring some), as shipped.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+set(CMAKE_SHARED_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -9,7 +9,12 @@
 # the one users install, runs in 32-bit processes; where this machine's
 # kernel cannot execute 32-bit programs, that run is skipped (and said so),
 # and only its files are checked. The About dialog's picture is saved as
-# $build_root/about-dialog.png.
+# $build_root/about-dialog.png. In 32-bit processes too: the i686 build of
+# the command, zopdrupal.exe, compared with the Linux build on the same cases
+# byte for byte (tests/component/command-parity.sh), and the platform
+# layer's test (tests/platform/). Last, the release
+# (tests/component/installer-tests.sh): scripts/package.sh reproducible and
+# signed, and the installer in fresh 64-bit and 32-bit prefixes.
 #
 #   scripts/test-component.sh        (ZOP_COMPONENT_BUILD_DIR overrides build/component)
 #
@@ -43,10 +48,12 @@ add_summary() {
 }
 
 # fonts-wine gives the dialogs their fonts, xvfb the display, netpbm the
-# conversion of the picture to PNG.
+# conversion of the picture to PNG; the installer tests sign with
+# osslsigncode, with a certificate that openssl makes (package.sh installs
+# what it needs itself).
 install_missing_packages() {
   ensure_packages cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libwine-dev wine64 wine \
-    fonts-wine xvfb netpbm </dev/null || { echo "package installation failed"; exit 1; }
+    fonts-wine xvfb netpbm osslsigncode openssl faketime </dev/null || { echo "package installation failed"; exit 1; }
   command -v node >/dev/null || ensure_packages nodejs </dev/null || { echo "package installation failed"; exit 1; }
 }
 
@@ -77,10 +84,12 @@ kernel_runs_32bit_programs() {
 }
 
 build() {
-  local arch="$1"
+  local arch="$1" targets=(zopDrupal zop_component_client)
+  # zopdrupal.exe is shipped from the i686 build only.
+  [[ "$arch" == i686 ]] && targets+=(zopdrupal platform_files_test)
   cmake -S "$repo" -B "$build_root/$arch" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZOP_BUILD_TESTS=ON >"$build_root/$arch.configure.log" 2>&1 &&
-    cmake --build "$build_root/$arch" -j2 --target zopDrupal zop_component_client >"$build_root/$arch.build.log" 2>&1
+    cmake --build "$build_root/$arch" -j2 --target "${targets[@]}" >"$build_root/$arch.build.log" 2>&1
 }
 
 # Exports by name with ordinals 1 to 4, nothing else.
@@ -100,7 +109,7 @@ check_imports() {
   for name in $("$arch-w64-mingw32-objdump" -p "$dll" | awk '/DLL Name:/ { print tolower($3) }'); do
     [[ " $allowed_imports " == *" $name "* ]] || foreign+=" $name"
   done
-  if [[ -z "$foreign" ]]; then pass "$arch: imports only system DLLs"; else fail "$arch: imports$foreign"; fi
+  if [[ -z "$foreign" ]]; then pass "$arch: ${dll##*/} imports only system DLLs"; else fail "$arch: ${dll##*/} imports$foreign"; fi
 }
 
 # Runs a Windows program in a process of the build's architecture: 64-bit
@@ -251,10 +260,18 @@ for arch in i686 x86_64; do
   fi
 done
 
+echo "== building the Linux command, to compare zopdrupal.exe with"
+if BUILD_DIR="$build_root/linux" "$repo/scripts/build.sh" zopdrupal >"$build_root/linux.build.log" 2>&1; then
+  pass "linux: build of zopdrupal"
+else
+  fail "linux: build of zopdrupal (see $build_root/linux.build.log)"
+fi
+
 for arch in i686 x86_64; do
   check_exports "$arch" "$(dll_of "$arch")"
   check_imports "$arch" "$(dll_of "$arch")"
 done
+check_imports i686 "$build_root/i686/zopdrupal.exe"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX="$(mktemp -d /tmp/zop-wine.XXXXXX)"
@@ -272,6 +289,23 @@ for arch in i686 x86_64; do
   echo "$output"
   add_summary "$arch module file" "$output"
 done
+
+# zopdrupal.exe against the Linux build, case by case, and the platform
+# layer's own test, in 32-bit processes.
+if [[ -z "$i686_skipped" ]]; then
+  echo "== zopdrupal.exe and the Linux zopdrupal on the same cases"
+  output="$("$repo/tests/component/command-parity.sh" "$build_root/linux/zopdrupal" "$build_root/i686/zopdrupal.exe")"
+  echo "$output"
+  add_summary "command parity" "$output"
+  echo "== the platform layer's test, i686"
+  output="$(cd "$build_root/i686/tests/platform" &&
+    LC_ALL=C.UTF-8 run_as i686 ./platform_files_test.exe </dev/null 2>&1 | tr -d '\r')"
+  echo "$output"
+  add_summary "i686 platform layer" "$output"
+else
+  echo "SKIPPED zopdrupal.exe against the Linux build and the i686 platform layer's test:" \
+    "this kernel cannot execute 32-bit programs"
+fi
 
 # Both builds registered side by side, each in its own registry view.
 for arch in "${builds_run[@]}"; do regsvr32 "$arch" registers; done
@@ -292,6 +326,14 @@ else
   client_run x86_64 unregistered "registry after unregistration"
   client_run x86_64 clean "registry with the build unregistered"
 fi
+
+# The release: scripts/package.sh twice, reproducible and signed, and the
+# installer in fresh prefixes.
+echo "== the installer"
+output="$(ZOP_NO_32BIT_REASON="${i686_skipped:+this kernel cannot execute 32-bit programs}" \
+  "$repo/tests/component/installer-tests.sh" "$build_root/linux/zopdrupal")"
+echo "$output"
+add_summary "installer tests" "$output"
 
 echo
 if [[ -z "$i686_skipped" ]]; then

@@ -170,8 +170,8 @@ TEST_F(DrupalCommand, FailuresWriteNoModule) {
       {"drupal-module " + model + " --output module", 2, "--engine"},
       {"drupal-module " + model + " --engine engine.js --output module --menu-block ''", 2, "--menu-block"},
       {"drupal-module " + model + " --engine engine.js --output module --name x", 2, "--name"},
-      {"drupal-module " + model + " --engine engine.js --output a-file", 3, "a-file: cannot create: Not a directory"},
-      {"drupal-module " + model + " --engine engine.js --output no/module", 3, "no/module: cannot create: No such file"},
+      {"drupal-module " + model + " --engine engine.js --output a-file", 3, "a-file: cannot create: File exists"},
+      {"drupal-module " + model + " --engine engine.js --output a-file/module", 3, "a-file/module: cannot create: File exists"},
   };
   for (const auto& c : cases) {
     const Outcome result = run(c.arguments);

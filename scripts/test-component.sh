@@ -26,26 +26,7 @@ source "$repo/scripts/lib/packages.sh"
 build_root="${ZOP_COMPONENT_BUILD_DIR:-$repo/build/component}"
 allowed_imports="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll version.dll"
 
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED - $1"; }
-
-# Adds the "N passed, N failed" line of a test run to the totals; a run that
-# printed none counts as one failure.
-add_summary() {
-  local name="$1" output="$2" summary
-  summary="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' <<<"$output" | tail -n 1)"
-  if [[ -z "$summary" ]]; then
-    fail "$name printed no summary"
-    return
-  fi
-  local p f
-  read -r p _ f _ <<<"$summary"
-  passed=$((passed + p))
-  failed=$((failed + f))
-}
+source "$repo/scripts/lib/tally.sh"
 
 # fonts-wine gives the dialogs their fonts, xvfb the display, netpbm the
 # conversion of the picture to PNG; the installer tests sign with

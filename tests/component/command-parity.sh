@@ -22,10 +22,7 @@ wine_loader="${WINE:-wine}"
 # Wine converts file names and arguments with the locale's character set.
 export LC_ALL=C.UTF-8
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED - $1"; }
+source "$repo/scripts/lib/tally.sh"
 
 work="$(mktemp -d /tmp/zop-parity.XXXXXX)"
 trap 'rm -rf "$work"' EXIT

@@ -35,27 +35,11 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zopDrupa
 sign_password='throw-away test password'
 modules=(i686/zopDrupal.dll x86_64/zopDrupal.dll zopdrupal.exe)
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED - $1"; }
+source "$repo/scripts/lib/tally.sh"
 check() {
   local name="$1"
   shift
   if "$@"; then pass "$name"; else fail "$name"; fi
-}
-
-# Adds the "N passed, N failed" line of a test run to the totals.
-add_summary() {
-  local name="$1" output="$2" summary p f
-  summary="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' <<<"$output" | tail -n 1)"
-  if [[ -z "$summary" ]]; then
-    fail "$name printed no summary"
-    return
-  fi
-  read -r p _ f _ <<<"$summary"
-  passed=$((passed + p))
-  failed=$((failed + f))
 }
 
 head="$(git -C "$repo" rev-parse HEAD)"

@@ -7,7 +7,7 @@
 #include "cli/generation.hpp"
 #include "cli/messages.hpp"
 #include "cli/output_file.hpp"
-#include "hosts/json/json_model.hpp"
+#include "hosts/json/model_error.hpp"
 
 namespace zop::cli {
 

@@ -12,7 +12,7 @@
 #include "cli/model_input.hpp"
 #include "cli/output_file.hpp"
 #include "drupal/module/drupal_module.hpp"
-#include "hosts/json/json_model.hpp"
+#include "hosts/json/model_error.hpp"
 #include "preview_page.hpp"
 #include "runtime_library.hpp"
 #include "site_script.hpp"

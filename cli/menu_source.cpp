@@ -6,7 +6,7 @@
 #include "cli/generation.hpp"
 #include "cli/mode_option.hpp"
 #include "cli/model_input.hpp"
-#include "hosts/json/json_model.hpp"
+#include "hosts/json/model_error.hpp"
 #include "hosts/json/utf8_text.hpp"
 
 namespace zop::cli {

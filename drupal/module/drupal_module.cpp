@@ -1,5 +1,7 @@
 #include "drupal/module/drupal_module.hpp"
 
+#include "automation/message_text.hpp"
+
 namespace zop::drupal {
 namespace {
 
@@ -33,12 +35,6 @@ std::string name_words(std::string_view menu_name) {
     words += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return words;
-}
-
-void append_hex_escape(std::string& out, std::string_view prefix, unsigned value, int digits) {
-  constexpr std::string_view hex = "0123456789ABCDEF";
-  out += prefix;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 0xF];
 }
 
 std::string info_yml(const std::string& menu) {
@@ -178,17 +174,13 @@ std::string yaml_quoted(std::string_view text) {
     if (byte == '"' || byte == '\\') {
       out += '\\';
       out += text[i];
-    } else if (byte == '\n') {
-      out += "\\n";
-    } else if (byte == '\t') {
-      out += "\\t";
     } else if (byte < 0x20 || byte == 0x7F) {
-      append_hex_escape(out, "\\x", byte, 2);
+      out += escape_of(byte);  // \n, \t, \r or \xNN, as YAML reads them
     } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // C1 controls
-      append_hex_escape(out, "\\u", next, 4);
+      out += escape_of(next);
       ++i;
     } else if (text.substr(i, 3) == "\xEF\xBB\xBF") {  // the byte order mark
-      out += "\\uFEFF";
+      out += escape_of(0xFEFF);
       i += 2;
     } else {
       out += text[i];

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Refreshes docs/about-dialog.png, the README's picture of the About dialog.
+# Refreshes docs/about-dialog.png, the picture of the About dialog in docs/windows.md.
 # The component tests take that picture under Wine while they use the dialog;
 # this runs them (scripts/test-component.sh, which installs what it needs)
 # and, when they pass, copies the picture. ZOP_COMPONENT_BUILD_DIR as there.

@@ -1,7 +1,7 @@
 ; The zopDrupal installer, built by scripts/package.sh with makensis:
 ;   makensis -DVERSION=1.0.3 -DFILE_VERSION=1.0.0.3 -DSTAGE=DIR -DOUTFILE=FILE [-DSIGN=COMMAND] zopDrupal.nsi
 ; STAGE holds what it installs: i686/zopDrupal.dll, x86_64/zopDrupal.dll,
-; zopdrupal.exe, README.md and examples/demo.json. SIGN, when given, is a
+; zopdrupal.exe, README.md, docs/ (the README's pages) and examples/demo.json. SIGN, when given, is a
 ; command that signs the file named by its one argument in place: it signs
 ; the uninstaller and then the installer.
 ;
@@ -102,6 +102,8 @@ Section "zopDrupal" SectionMain
   SetOutPath "$INSTDIR"
   File "${STAGE}/zopdrupal.exe"
   File "${STAGE}/README.md"
+  SetOutPath "$INSTDIR\docs"
+  File "${STAGE}/docs/*.*"
   SetOutPath "$INSTDIR\examples"
   File "${STAGE}/examples/demo.json"
   SetOutPath "$INSTDIR"
@@ -150,6 +152,9 @@ Section "Uninstall"
   Delete /REBOOTOK "$INSTDIR\${DLL}.new"
   Delete "$INSTDIR\zopdrupal.exe"
   Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\docs\*.md"
+  Delete "$INSTDIR\docs\*.png"
+  RMDir "$INSTDIR\docs"
   Delete "$INSTDIR\examples\demo.json"
   RMDir "$INSTDIR\examples"
   Delete "$INSTDIR\uninstall.exe"

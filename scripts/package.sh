@@ -76,6 +76,9 @@ stage() {
   cp "$build_root/x86_64/component/zopDrupal.dll" "$stage/x86_64/"
   cp "$build_root/i686/zopdrupal.exe" "$stage/"
   cp "$repo/README.md" "$stage/"
+  # The README's pages, so that its links work in the install folder too.
+  mkdir -p "$stage/docs"
+  git -C "$repo" ls-files -z docs | (cd "$repo" && xargs -0 cp -t "$stage/docs")
   cp "$repo/examples/demo.json" "$stage/examples/"
   if [[ -n "${ZOP_SIGN_PKCS12:-}" ]]; then
     for module in i686/zopDrupal.dll x86_64/zopDrupal.dll zopdrupal.exe; do "$sign" "$stage/$module"; done

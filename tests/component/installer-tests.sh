@@ -284,7 +284,9 @@ test_in_prefix() {
 
   status="$(installer_status "$work/unsigned/$setup" /S)"
   check "$label: silent installation (status $status)" test "$status" -eq 0
-  local expected="./README.md ./examples/demo.json ./uninstall.exe ./zopDrupal.dll ./zopdrupal.exe "
+  local expected
+  expected="$({ printf '%s\n' ./README.md ./examples/demo.json ./uninstall.exe ./zopDrupal.dll ./zopdrupal.exe
+    git -C "$repo" ls-files docs | sed 's|^|./|'; } | sort | tr '\n' ' ')"
   [[ -n "$dir64" ]] && expected+="./zopDrupal.dll "
   check "$label: the files in their folders" installed_files_are "$expected"
   check "$label: the files are those built" installed_as "$dir32" "$work/unsigned"

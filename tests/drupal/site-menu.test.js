@@ -5,7 +5,7 @@
 
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { loadSitePage, demoScript, fixture, menuTree, noBinary } = require("./harness.js");
+const { loadSitePage, demoScript, fixture, menuTree, noBinary, siteMenu, MENU_STYLES, TEMPLATE_STYLES } = require("./harness.js");
 
 const FAMILIES = {
   "system and Stable 9": "system.html",
@@ -13,26 +13,6 @@ const FAMILIES = {
   "Olivero": "olivero.html",
   "Olivero's primary navigation": "olivero-primary.html",
 };
-
-// The fixtures' menu with the styles of level-0 items, groups, level-1
-// items, deeper groups and deeper items.
-function siteMenu([top, group, sub, deepGroup, deep]) {
-  return [
-    { text: "Home", style: top, url: "/" },
-    { text: "About us", style: top, url: "/about", group: { style: group, items: [
-      { text: "Our team", style: sub, url: "/about/team", tooltip: "Who we are" },
-      { text: "Topics", style: sub, group: { style: deepGroup, items: [
-        { text: "Deep dive", style: deep, url: "/about/topics/deep?x=1&y=2#part" },
-      ] } },
-    ] } },
-    { text: "Services", style: top },
-    { text: "Q&amp;A &lt;fast&gt;; a=b &quot;quoted&quot; &#39;single&#39;", style: top, url: "#faq" },
-    { text: "Partner", style: top, url: "https://example.org/partner", targetframe: "_blank" },
-    { text: "Archive", style: top, url: "/archive" },
-  ];
-}
-const MENU_STYLES = ["main_item_style", "sub_group_style", "sub_item_style", "sub_group_plus_style", "sub_item_plus_style"];
-const TEMPLATE_STYLES = ["IRP_itemstyle", "GRP_groupstyle", "IRPS_itemstyle", "GRP_groupstyle", "IRPS_itemstyle"];
 
 // The demo's designed items of complete mode (those without a DrupalID).
 const DESIGNED = ["Home", "About us", "Services", "Contact"];
@@ -43,15 +23,18 @@ function produced(page) {
   return menuTree(page.context.drupalgroup || page.context.demo);
 }
 
-function siteList(page) {
-  return page.document.querySelector("nav ul");
+// Whether the site's menu block is hidden whatever the theme's CSS says.
+function blockHidden(page, selector = "nav") {
+  const block = page.document.querySelector(selector);
+  return block.hidden && block.style.getPropertyValue("display") === "none" && block.style.getPropertyPriority("display") === "important";
 }
 
-test("each markup family gives the same items, and its list is hidden after production", { skip: noBinary }, () => {
+test("each markup family gives the same items, and its block is hidden after production", { skip: noBinary }, () => {
   for (const [family, file] of Object.entries(FAMILIES)) {
     const page = loadSitePage({ script: demoScript("menu"), site: fixture(file), readyState: "interactive" });
     assert.deepEqual(produced(page), siteMenu(MENU_STYLES), family);
-    assert.equal(siteList(page).hidden, true, family);
+    assert.equal(blockHidden(page), true, family);
+    assert.equal(page.document.querySelector("nav ul").hidden, false, family);
     assert.deepEqual(page.warnings, [], family);
     // The engine shows the escaped text, in all three states.
     const faq = page.callsOf("addItem").find((c) => c.args[7] === "#faq");
@@ -79,13 +62,13 @@ test("the modes place the links with their styles", { skip: noBinary }, async (t
     const expected = siteMenu(MENU_STYLES).filter((item) => !["/", "/about"].includes(item.url));
     assert.deepEqual(top(tree), [...DESIGNED, ...top(expected)]);
     assert.deepEqual(tree.slice(DESIGNED.length), expected);
-    assert.equal(siteList(page).hidden, true);
+    assert.equal(blockHidden(page), true);
   });
-  await t.test("complete without drupalgroup: the named menu alone, the site's list left shown", () => {
+  await t.test("complete without drupalgroup: the named menu alone, the site's block left shown", () => {
     const script = demoScript("complete");
     const page = loadSitePage({ script, site, attributes: { menu: "demo" }, readyState: "interactive" });
     assert.deepEqual(top(produced(page)), DESIGNED);
-    assert.equal(siteList(page).hidden, false);
+    assert.equal(page.document.querySelector("nav").hidden, false);
     assert.deepEqual(page.warnings, []);
   });
   await t.test("complete without drupalgroup or a menu name: nothing produced, and why", () => {

@@ -140,6 +140,7 @@
   // come; afterwards keeps one menu shown.
   function attempt() {
     var site;
+    produced = produced || producedBefore();
     if (produced) {
       showOneMenu();
       return;
@@ -417,12 +418,18 @@
     return global[menuVariable];
   }
 
+  // Whether another copy of this file produced the menu already.
+  function producedBefore() {
+    var menu = drupalGroup() || menuVariable != null && own.call(global, menuVariable) && global[menuVariable];
+    return !!menu && menu[PRODUCED] === true;
+  }
+
   // Adds the site's links where the script has a drupalgroup, produces the
   // menu in the block's place, and then hides the block that the menu now
-  // stands for. A menu that another copy of this file produced is left.
+  // stands for.
   function produce(block, links) {
     var menu = menuToProduce(), place = null;
-    if (!menu || menu[PRODUCED]) return;
+    if (!menu) return;
     Object.defineProperty(menu, PRODUCED, {value: true});
     if (links && menu === drupalGroup()) {
       addSiteMenu(menu, links);

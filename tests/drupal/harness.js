@@ -84,7 +84,7 @@ function loadSitePage({ script, site = "", attributes, drupal = false, settings,
   }
   if (engine !== "none") runScript(fs.readFileSync(path.join(SUPPORT, "recording-engine.js"), "utf8"), "recording-engine.js");
   if (engine === "drawing") runScript(fs.readFileSync(path.join(SUPPORT, "drawing-engine.js"), "utf8"), "drawing-engine.js");
-  runScript(files.runtime || shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION), "zopDynMenus.js");
+  runScript(files.runtime !== undefined ? files.runtime : shippedBytes().toString("latin1").replace(MARKER, HOST_DECLARATION), "zopDynMenus.js");
   if (script) runScript(script, "generated.js");
   if (drupal) runScript(fs.readFileSync(path.join(SUPPORT, "drupal-behaviors.js"), "utf8"), "drupal.js");
   if (settings) runScript(`var drupalSettings = ${JSON.stringify(settings)};`, "settings.js");

@@ -112,3 +112,79 @@ test("the menu block: the one the page code's element names (found when aggregat
     assert.deepEqual(produced(page).slice(0, 1).map((item) => item.text), c.texts, c.site);
   }
 });
+
+// The texts of the produced menu's top items.
+const topTexts = (page) => menuTree(page.context.drupalgroup).map((item) => item.text);
+const ACCOUNT = "<nav role=\"navigation\" id=\"block-account\"><ul><li><a href=\"/user\">My account</a></li></ul></nav>";
+const MAIN_LINKS = "<ul><li><a href=\"/\">Home</a></li><li><a href=\"/archive\">Archive</a></li></ul>";
+
+test("without a selector, the main menu's block is preferred over other menu blocks", { skip: noBinary }, () => {
+  const cases = [
+    { name: "Olivero: account and social menus first", site: fixture("account-before-main.html"), texts: ["Home", "Archive"] },
+    { name: "a main menu block that is no nav", site: `${ACCOUNT}<div id="block-mytheme-mainnavigation" class="block block-menu">${MAIN_LINKS}</div>`,
+      texts: ["Home", "Archive"] },
+    { name: "named by its heading", site: `${ACCOUNT}<nav id="block-menu-1" aria-labelledby="h1"><h2 id="h1">Main navigation</h2>${MAIN_LINKS}</nav>`,
+      texts: ["Home", "Archive"] },
+    { name: "named by its class", site: `${ACCOUNT}<nav id="block-x" class="block menu--main">${MAIN_LINKS}</nav>`, texts: ["Home", "Archive"] },
+    { name: "no main menu: the first menu block with a list", site: `<nav id="block-empty"></nav><div id="x">${MAIN_LINKS}</div>${ACCOUNT}`,
+      texts: ["My account"] },
+  ];
+  for (const c of cases) {
+    const page = loadSitePage({ script: demoScript("menu"), site: c.site, readyState: "interactive" });
+    assert.deepEqual(topTexts(page), c.texts, c.name);
+    assert.deepEqual(page.warnings, [], c.name);
+  }
+});
+
+test("the main menu's block that BigPipe sends later is waited for, not the account menu taken", { skip: noBinary }, async () => {
+  const page = loadSitePage({ script: demoScript("menu"), drupal: true, readyState: "interactive",
+    site: `${ACCOUNT}<span data-big-pipe-placeholder-id="main"></span>` });
+  page.attach();
+  assert.equal(page.callsOf("zopCreateMenu").length, 0);
+  page.document.replace("[data-big-pipe-placeholder-id]", `<nav id="block-olivero-main-menu">${MAIN_LINKS}</nav>`);
+  page.attach();
+  assert.deepEqual(topTexts(page), ["Home", "Archive"]);
+  assert.equal(page.document.querySelector("#block-account").hidden, false);
+});
+
+test("real markup: links wrapped in spans, no-break spaces, links named by an image, a label or a title", { skip: noBinary }, () => {
+  const page = loadSitePage({ script: demoScript("menu"), site: fixture("wrapped-links.html"), readyState: "interactive" });
+  const [top, group, sub] = MENU_STYLES;
+  assert.deepEqual(produced(page), [
+    { text: "News", style: top, url: "/news" },
+    { text: "Shop", style: top, url: "/shop", tooltip: "Our shop", group: { style: group, items: [
+      { text: "Books &amp; more", style: sub, url: "/shop/books" },
+      { text: "Cart", style: sub, url: "/shop/cart" },
+    ] } },
+    { text: "Front page", style: top, url: "/" },
+    { text: "Search the site", style: top, url: "/search" },
+    { text: "News feed", style: top, url: "/feed", tooltip: "News feed" },
+    { text: "Topics", style: top },
+  ]);
+  assert.deepEqual(page.warnings, []);
+});
+
+test("a selector may name the list itself; a block without a list is reported and left shown", { skip: noBinary }, () => {
+  const claro = fixture("claro.html");
+  for (const selector of ["#block-claro-main-menu > ul", "ul.menu"]) {
+    const page = loadSitePage({ script: demoScript("menu"), site: claro, attributes: { "menu-block": selector }, readyState: "interactive" });
+    assert.deepEqual(produced(page), siteMenu(MENU_STYLES), selector);
+    assert.equal(page.document.querySelector("#block-claro-main-menu > ul").hidden, true, selector);
+  }
+  const cases = [
+    { name: "named", site: `<div id="menu-here"><p>No list</p></div>${claro}`, attributes: { "menu-block": "#menu-here" }, block: "#menu-here",
+      warning: /the site's menu block holds no list to read: #menu-here/ },
+    { name: "found", site: `${ACCOUNT}<nav id="block-olivero-main-menu"><div><a href="/">Home</a></div></nav>`, block: "#block-olivero-main-menu",
+      warning: /holds no list to read: #block-olivero-main-menu/ },
+    { name: "marked by the module, without a tree", site: "<nav id=\"b\" data-zopdrupal-site-menu=\"main\"><p>Empty</p></nav>",
+      attributes: { "drupal-menu": "main" }, block: "#b", warning: /holds no list to read: #b/ },
+  ];
+  for (const c of cases) {
+    const page = loadSitePage({ script: demoScript("menu"), site: c.site, attributes: c.attributes, readyState: "interactive" });
+    assert.equal(page.callsOf("zopCreateMenu").length, 1, c.name);
+    assert.deepEqual(menuTree(page.context.drupalgroup), [], c.name);
+    assert.equal(page.warnings.length, 1, c.name);
+    assert.match(page.warnings[0], c.warning, c.name);
+    assert.equal(page.document.querySelector(c.block).hidden, false, c.name);
+  }
+});

@@ -125,7 +125,7 @@ function sitePage(count, tree) {
     style: { setProperty() {}, removeProperty() {}, getPropertyValue: () => "", getPropertyPriority: () => "" },
     getAttribute(name) { return Object.prototype.hasOwnProperty.call(attributes, name) ? attributes[name] : null; },
     setAttribute(name, value) { attributes[name] = String(value); },
-    insertBefore(child) { child.parentNode = this; return child; }, addEventListener() {} });
+    insertBefore(child) { child.parentNode = this; return child; }, contains: () => true, addEventListener() {} });
   const append = (parent, child) => {
     parent.childNodes.push(child);
     if (child.nodeType === 1) parent.children.push(child);

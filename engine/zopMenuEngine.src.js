@@ -44,8 +44,9 @@ var zopImagesPath = ".";
     N + "{display:block!important;position:relative!important;margin:0!important;padding:0!important;" +
       "border:0!important;background:none!important;max-width:100%;box-sizing:border-box}",
     N + " ul," + N + " li{list-style:none!important;margin:0!important;padding:0!important;" +
-      "text-indent:0!important;background:none;border:0;box-shadow:none;float:none!important;" +
-      "width:auto;max-width:none;min-width:0;flex-wrap:nowrap!important;gap:0}",
+      "text-indent:0!important;background:none!important;border:0!important;box-shadow:none!important;" +
+      "float:none!important;width:auto!important;max-width:none!important;min-width:0!important;" +
+      "height:auto!important;flex-wrap:nowrap!important;gap:0!important;outline:none!important}",
     N + " li::before," + N + " li::after," + N + " ul::before," + N + " ul::after{content:none!important;display:none!important}",
     N + " li{display:flex!important;flex-direction:column!important;position:relative!important}",
     N + " ul.zp-group{display:inline-flex!important;align-items:stretch!important;box-sizing:border-box;" +
@@ -59,8 +60,8 @@ var zopImagesPath = ".";
       "color:inherit!important;text-decoration:none!important;text-align:inherit;font:inherit!important;" +
       "background:none!important;border:0!important;border-radius:0!important;box-shadow:none!important;" +
       "padding:0!important;text-transform:none!important;letter-spacing:normal!important;width:auto!important;" +
-      "height:auto!important;-webkit-appearance:none!important;appearance:none!important;line-height:inherit!important}",
-    N + " .zp-face:focus{outline:none!important}",
+      "height:auto!important;-webkit-appearance:none!important;appearance:none!important;line-height:inherit!important;" +
+      "outline:none!important}",
     N + " .zp-face:focus-visible," + N + " .zp-toggle:focus-visible{outline:2px solid currentColor!important;" +
       "outline-offset:-4px!important}",
     N + " .zp-state{grid-area:1/1!important;display:flex!important;align-items:center!important;gap:4px}",
@@ -85,7 +86,8 @@ var zopImagesPath = ".";
     N + ".zp-collapsed ul.zp-sub{margin-inline-start:16px!important;width:auto!important}",
     N + ".zp-collapsed .zp-face{min-width:0!important;max-width:100%!important}",
     N + ".zp-collapsed .zp-text{white-space:pre-wrap!important;overflow-wrap:anywhere!important}",
-    "@media (prefers-reduced-motion:reduce){" + N + "," + N + " *{transition:none!important;animation:none!important}}",
+    // The menu never moves: no theme's transition or animation either.
+    N + "," + N + " *{transition:none!important;animation:none!important}",
     // Colours are the system's in forced-colors mode, so outlines show open
     // groups, highlighted items and focus.
     "@media (forced-colors:active){" + N + " ul.zp-sub{outline:1px solid CanvasText!important}" +

@@ -18,10 +18,11 @@ const DEMO = "examples/demo.json";
 const README_PREVIEW = ["--mode", "menu", "--site-menu", "examples/site-menu.html"];
 const PICTURE_SIZE = { width: 640, height: 240 };
 
-// The menu item whose shown text is `name`, as an element handle.
+// The menu item whose text in its normal look is `name`, shown or not, as
+// an element handle.
 async function menuItem(page, name) {
   const handle = await page.evaluateHandle((name) => [...document.querySelectorAll(".zp-item")]
-    .find((item) => item.innerText.trim() === name) || null, name);
+    .find((item) => item.querySelector(".zp-state").textContent.trim() === name) || null, name);
   const item = handle.asElement();
   if (!item) throw new Error(`no menu item "${name}"`);
   return item;

@@ -77,6 +77,8 @@ var zopImagesPath = ".";
     N + " li.zp-separator{flex:0 0 auto!important;align-self:stretch!important}",
     N + " .zp-toggle{display:none!important;align-items:center;gap:8px;cursor:pointer;font:inherit;color:inherit;" +
       "margin:0!important;border:1px solid currentColor;border-radius:0;padding:8px 12px;background:none}",
+    N + " .zp-toggle::before{content:\"\";width:16px;height:2px;margin:5px 0;background:currentColor;" +
+      "box-shadow:0 -5px currentColor,0 5px currentColor}",
     N + " ul.zp-group[hidden]{display:none!important}",
     // Collapsed: one toggle, and groups that open in place, one below the other.
     N + ".zp-collapsed .zp-toggle{display:inline-flex!important}",

@@ -12,7 +12,9 @@ const assert = require("node:assert/strict");
 const path = require("path");
 const { launchBrowser, ENGINE_NAMES } = require("./support/browser.js");
 const { outputDirectory } = require("./support/project.js");
-const { menuItem, serveDemoPreview, openByHover } = require("./support/preview-picture.js");
+const {
+  README_PREVIEW, PICTURE_WIDTHS, COLLAPSE_BELOW, menuItem, serveDemoPreview, openByHover, openDemoGroupsAt, takeWidthPicture,
+} = require("./support/preview-picture.js");
 const { accessibilityViolations } = require("./support/accessibility.js");
 
 const SITE_MENU = ["--site-menu", "examples/site-menu.html"];
@@ -20,8 +22,7 @@ const MODES = [["--mode", "template"], ["--mode", "menu"], ["--mode", "complete"
 // The demo alone, and with a site's menu three levels deep that has a
 // <nolink> item ("Resources"), in every mode.
 const PREVIEWS = [...MODES.map((mode) => mode), ...MODES.map((mode) => [...mode, ...SITE_MENU])];
-const DEEP_MENU = ["--mode", "menu", ...SITE_MENU];
-const COLLAPSE_BELOW = 768;
+const DEEP_MENU = README_PREVIEW;
 
 // Where focus is: the item's tag and text, or null outside the menu.
 const focusedItem = (page) => page.evaluate(() => {
@@ -220,30 +221,26 @@ for (const engineName of ENGINE_NAMES) {
     });
 
     test("widths 360, 768 and 1280: the toggle below 768, groups in place, never a sideways scroll", async () => {
-      for (const width of [360, 768, 1280]) {
+      for (const width of PICTURE_WIDTHS) {
         const preview = await openPreview(DEEP_MENU, { width, height: 640, hasTouch: width < COLLAPSE_BELOW });
         const { page } = preview;
         try {
           const sideways = () => page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth);
           const toggle = await page.$("nav.zp-nav .zp-toggle");
           assert.equal(await toggle.isVisible(), width < COLLAPSE_BELOW, `${width}: toggle`);
+          if (width < COLLAPSE_BELOW) assert.equal(await (await page.$(".zp-main")).isVisible(), false);
+          await openDemoGroupsAt(page, width);
           if (width < COLLAPSE_BELOW) {
-            assert.equal(await (await page.$(".zp-main")).isVisible(), false);
-            await toggle.tap();
             assert.equal(await expanded(toggle), "true");
-            for (const name of ["Services", "Hosting"]) await (await menuItem(page, name)).tap();
             const [group, next] = [await (await menuItem(page, "Hosting")).evaluate((face) => {
               const box = face.parentElement.closest("ul").getBoundingClientRect();
               return { bottom: box.bottom, right: box.right };
             }), await (await menuItem(page, "Resources")).boundingBox()];
             assert.ok(next.y >= group.bottom - 1, `${width}: the groups open in place, above the next item`);
             assert.ok(group.right <= width);
-          } else {
-            await openByHover(page, "Services");
-            await openByHover(page, "Hosting");
           }
           assert.equal(await sideways(), false, `${width}: sideways scroll`);
-          await page.screenshot({ path: path.join(output, `engine-${width}-${engineName}.png`) });
+          await takeWidthPicture(page, width, path.join(output, `engine-${width}-${engineName}.png`));
           assert.deepEqual(page.scriptErrors, []);
         } finally {
           await preview.close();

@@ -72,6 +72,8 @@ for (const engineName of ENGINE_NAMES) {
         "/plain.html": page({ themed: false, place: PLACE }),
         "/themed.html": page({ themed: true, place: PLACE }),
         "/no-place.html": page({ themed: true, place: "" }),
+        "/collapse-2000.html": page({ themed: true, place: "<div data-zop-menu-place data-zop-menu-collapse-below=\"2000\"></div>" }),
+        "/collapse-0.html": page({ themed: true, place: "<div data-zop-menu-place data-zop-menu-collapse-below=\"0\"></div>" }),
         "/theme.css": { type: "text/css", body: THEME_CSS },
         "/engine.js": script(zopdrupal("engine")),
         "/zopDynMenus.js": script(runtimeLibrary()),
@@ -136,6 +138,28 @@ for (const engineName of ENGINE_NAMES) {
           document.querySelector("nav").parentElement === document.body.firstElementChild,
           document.querySelector("nav").getAttribute("aria-label")]), [true, true, "Menu"]);
         assert.deepEqual(await tab.policyViolations(), []);
+        assert.deepEqual(tab.scriptErrors, []);
+      } finally {
+        await tab.close();
+      }
+    });
+
+    test("the place sets the width below which the menu collapses; 0 never collapses it", async () => {
+      const tab = await browser.newPage();
+      try {
+        const shown = () => tab.evaluate(() => ["nav.zp-nav .zp-toggle", "nav.zp-nav .zp-main"]
+          .map((selector) => document.querySelector(selector).checkVisibility()));
+        await tab.goto(`${server.origin}/collapse-2000.html`);
+        assert.deepEqual(await shown(), [true, false]);
+        await tab.setViewport({ width: 360, height: 640 });
+        await tab.goto(`${server.origin}/collapse-0.html`);
+        assert.deepEqual(await shown(), [false, true]);
+        await tab.goto(`${server.origin}/themed.html`);
+        assert.deepEqual(await shown(), [true, false]);
+        await tab.setViewport({ width: 800, height: 420 });
+        // The browser tells of the new width with its next frame.
+        await tab.waitForFunction(() => document.querySelector("nav.zp-nav .zp-main").checkVisibility());
+        assert.deepEqual(await shown(), [false, true], "it follows the width as it changes");
         assert.deepEqual(tab.scriptErrors, []);
       } finally {
         await tab.close();

@@ -220,7 +220,7 @@ for (const engineName of ENGINE_NAMES) {
       }
     });
 
-    test("widths 360, 768 and 1280: the toggle below 768, groups in place, never a sideways scroll", async () => {
+    test("widths 360, 768 and 1280: the toggle below 768, groups in place, never a sideways scroll, nothing for axe-core", async () => {
       for (const width of PICTURE_WIDTHS) {
         const preview = await openPreview(DEEP_MENU, { width, height: 640, hasTouch: width < COLLAPSE_BELOW });
         const { page } = preview;
@@ -240,6 +240,7 @@ for (const engineName of ENGINE_NAMES) {
             assert.ok(group.right <= width);
           }
           assert.equal(await sideways(), false, `${width}: sideways scroll`);
+          assert.deepEqual(await accessibilityViolations(page), [], `${width}: axe-core`);
           await takeWidthPicture(page, width, path.join(output, `engine-${width}-${engineName}.png`));
           assert.deepEqual(page.scriptErrors, []);
         } finally {

@@ -56,6 +56,8 @@ var zopImagesPath = ".";
     N + " ul.zp-sub{position:absolute!important;z-index:1000}",
     N + " .zp-horizontal>li>.zp-sub{top:100%!important;inset-inline-start:0!important}",
     N + " .zp-vertical>li>.zp-sub{top:0!important;inset-inline-start:100%!important}",
+    N + " .zp-horizontal>li>.zp-sub.zp-flip{inset-inline-start:auto!important;inset-inline-end:0!important}",
+    N + " .zp-vertical>li>.zp-sub.zp-flip{inset-inline-start:auto!important;inset-inline-end:100%!important}",
     N + " .zp-face{display:grid!important;flex:1 1 auto!important;box-sizing:border-box!important;margin:0!important;" +
       "color:inherit!important;text-decoration:none!important;text-align:inherit;font:inherit!important;" +
       "background:none!important;border:0!important;border-radius:0!important;box-shadow:none!important;" +
@@ -515,8 +517,18 @@ var zopImagesPath = ".";
     if (entry.group) {
       entry.group.node.hidden = false;
       entry.face.setAttribute("aria-expanded", "true");
+      keepInView(entry.group.node, entry.view);
     }
     refresh(entry);
+  }
+
+  // A group that would stand past an edge of the page opens toward the
+  // other side of its item.
+  function keepInView(node, view) {
+    node.classList.remove("zp-flip");
+    if (view.collapsed) return;
+    var box = node.getBoundingClientRect();
+    if (box.right > document.documentElement.clientWidth || box.left < 0) node.classList.add("zp-flip");
   }
 
   // A group with keyboard focus inside stays open when the mouse leaves it.

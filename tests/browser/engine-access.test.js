@@ -267,6 +267,29 @@ for (const engineName of ENGINE_NAMES) {
       }
     });
 
+    test("a group that would stand past the page's right edge opens toward the left", async () => {
+      const preview = await openPreview(DEEP_MENU);
+      const { page } = preview;
+      try {
+        // The menu moved right until "Services" ends 60 px before the edge
+        // (the items after it stand past the edge).
+        await page.evaluate(() => {
+          const services = [...document.querySelectorAll(".zp-item")].find((face) => face.innerText.trim() === "Services");
+          const place = document.querySelector("[data-zop-menu-place]");
+          place.style.marginLeft = `${document.documentElement.clientWidth - 60 - services.getBoundingClientRect().right}px`;
+        });
+        const [services, hosting] = [await openByHover(page, "Services"), await openByHover(page, "Hosting")];
+        const groupBox = (face) => face.evaluate((node) => node.nextElementSibling.getBoundingClientRect().toJSON());
+        const [servicesBox, servicesGroup] = [await services.boundingBox(), await groupBox(services)];
+        const [hostingBox, hostingGroup] = [await hosting.boundingBox(), await groupBox(hosting)];
+        assert.ok(servicesGroup.x >= servicesBox.x - 1, "a group that fits opens as designed");
+        assert.ok(hostingGroup.right <= hostingBox.x + 1, "a column's group opens left of its item");
+        assert.ok(hostingGroup.x >= 0);
+      } finally {
+        await preview.close();
+      }
+    });
+
     test("right to left: groups open toward the left", async () => {
       const preview = await openPreview(DEEP_MENU);
       const { page } = preview;

@@ -121,26 +121,46 @@ var zopImagesPath = ".";
     node.style.setProperty(name, value, "important");
   }
 
-  // The rules go into a stylesheet object through the CSSOM, which a
+  // The rules go into a stylesheet through the CSSOM, which a
   // Content-Security-Policy without 'unsafe-inline' for styles allows.
   function installStyles() {
     if (stylesInstalled) return;
     stylesInstalled = true;
-    var sheet;
-    if (document.adoptedStyleSheets && typeof CSSStyleSheet === "function") {
+    var sheet = constructedSheet() || pageSheet() || newSheet();
+    if (sheet) RULES.forEach(function (rule) { sheet.insertRule(rule, sheet.cssRules.length); });
+  }
+
+  function constructedSheet() {
+    if (!document.adoptedStyleSheets || typeof CSSStyleSheet !== "function") return null;
+    try {
+      var sheet = new CSSStyleSheet();
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+      return sheet;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Browsers without constructed stylesheets: one of the page's own, for
+  // every medium, where its rules can be read (same origin).
+  function pageSheet() {
+    for (var i = 0; i < document.styleSheets.length; i++) {
+      var sheet = document.styleSheets[i];
       try {
-        sheet = new CSSStyleSheet();
-        document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+        if (!sheet.disabled && (!sheet.media.length || sheet.media.mediaText === "all") && sheet.cssRules) return sheet;
       } catch (e) {
-        sheet = null;
+        // A stylesheet from elsewhere keeps its rules to itself.
       }
     }
-    if (!sheet) {
-      var holder = document.createElement("style");
-      (document.head || document.documentElement).appendChild(holder);
-      sheet = holder.sheet;
-    }
-    RULES.forEach(function (rule) { sheet.insertRule(rule, sheet.cssRules.length); });
+    return null;
+  }
+
+  // A page without a stylesheet gets a style element; a strict policy
+  // leaves it without a sheet, and the menu unstyled.
+  function newSheet() {
+    var holder = document.createElement("style");
+    (document.head || document.documentElement).appendChild(holder);
+    return holder.sheet;
   }
 
   window.zopCreateCSS = function (first, kind, align, color, bgcolor, bgimage, font,

@@ -495,6 +495,7 @@ var zopImagesPath = ".";
   function keyDown(entry, event) {
     var key = event.key;
     if (key !== "Enter" && key !== " ") return;
+    entry.pointerType = null;
     press(entry, true);
     if (!entry.group || entry.face.tagName === "BUTTON") return;
     if (key === " ") {

@@ -19,7 +19,7 @@ import yaml
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEMO = os.path.join(ROOT, "examples", "demo.json")
-ENGINE = os.path.join(ROOT, "preview", "engine.js")
+ENGINE = os.path.join(ROOT, "tests", "support", "recording-engine.js")
 ARCHIVE = os.path.join(ROOT, "..", "shared", "drupal", "drupal-10.2.6.tar.gz")
 SYMFONY_PACKAGES = ["yaml", "polyfill-ctype", "deprecation-contracts"]
 FILES = ["js/menu-engine.js", "js/zopDynMenus.js", "js/menu.js", "js/zopDrupalSite.js"]

@@ -10,8 +10,10 @@
 #include "cli/command_failures.hpp"
 #include "cli/commands.hpp"
 #include "cli/menu_source.hpp"
-#include "cli/model_input.hpp"
+#include "cli/messages.hpp"
+#include "cli/module_folder.hpp"
 #include "cli/output_file.hpp"
+#include "cli/model_input.hpp"
 #include "drupal/module/drupal_module.hpp"
 #include "hosts/json/model_error.hpp"
 #include "preview_page.hpp"
@@ -57,19 +59,16 @@ void refuse_another_module(const std::string& folder, const std::string& name) {
   }
 }
 
-// Each file replaces its earlier version on its own; the folder's other
-// files stay.
-void write_module(const std::string& folder, const std::vector<drupal::ModuleFile>& files) {
-  platform::make_directories(folder);
-  for (const drupal::ModuleFile& file : files) {
-    const std::size_t slash = file.path.rfind('/');
-    if (slash != std::string::npos) platform::make_directories(folder + "/" + file.path.substr(0, slash));
-    write_output(folder + "/" + file.path, file.bytes);
-  }
+std::string checked_output(const std::string& folder) {
+  if (folder.empty()) throw json_host::ModelError("--output: the module's folder is needed; an empty name names none");
+  return folder;
 }
 
 void run_drupal_module(const ModuleOptions& options) {
   const std::optional<std::string> menu_block = checked_menu_block(options.menu_block);
+  const std::string folder = checked_output(options.output);
+  refuse_standard_input_twice({menu_source_input(options.source), {"--engine", options.engine}});
+  recover_module_folder(folder);
   const MenuScript menu = load_menu_script(options.source);
   const ModelInput engine = read_model_input(options.engine);
   const std::string runtime = runtime_for_page(runtime_library());
@@ -77,9 +76,9 @@ void run_drupal_module(const ModuleOptions& options) {
       drupal::module_files({menu.menu_name, engine.json, runtime, menu.script, site_script(), menu_block,
                             options.drupal_menu, options.site_menu_below});
   const std::string name = drupal::machine_name(menu.menu_name);
-  refuse_another_module(options.output, name);
-  write_module(options.output, files);
-  std::cout << "Wrote the module " << name << " into " << options.output << "\n";
+  refuse_another_module(folder, name);
+  write_module_folder(folder, files);
+  std::cout << "Wrote the module " << name << " into " << printable(backslashes_escaped(folder)) << "\n";
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ void add_drupal_module_command(CLI::App& app, int& exit_status) {
   CLI::App* command = app.add_subcommand("drupal-module", "Write a Drupal 10/11 module folder that puts the menu on a site");
   add_menu_source_options(*command, options->source);
   command->add_option("--engine", options->engine, "The menu engine's script, as the builder ships it")->required();
-  command->add_option("--output", options->output, "The module's folder: made if absent, our files replaced in it")
+  command->add_option("--output", options->output, "The module's folder: made if absent, the module's files replaced in it all at once")
       ->required();
   command->add_option("--menu-block", options->menu_block,
                       "A CSS selector of the site's menu block whose links the menu shows (default: the first menu "

@@ -91,6 +91,10 @@ void add_menu_source_options(CLI::App& command, MenuSourceOptions& options) {
   for (const char* generation_option : {"--mode", "--full-item-no"}) command.get_option(generation_option)->excludes(script);
 }
 
+NamedInput menu_source_input(const MenuSourceOptions& options) {
+  return options.script.empty() ? NamedInput("MODEL", options.model) : NamedInput("--script", options.script);
+}
+
 MenuScript load_menu_script(const MenuSourceOptions& options) {
   if (options.model.empty() && options.script.empty()) throw json_host::ModelError("give a MODEL or --script FILE");
   return options.script.empty() ? generated_script(options) : read_script(options);

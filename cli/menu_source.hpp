@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/generation.hpp"
+#include "cli/model_input.hpp"
 
 namespace zop::cli {
 
@@ -38,6 +39,9 @@ GenerationRequest generation_request(const ModelOptions& options, bool style_ids
 
 // Adds MODEL, --mode and --full-item-no, or --script FILE with --name.
 void add_menu_source_options(CLI::App& command, MenuSourceOptions& options);
+
+// The input that the options name: MODEL or --script, with its path.
+NamedInput menu_source_input(const MenuSourceOptions& options);
 
 // The menu's script: generated from the model, or read from the script,
 // whose menu name is that of its menu line ("drupalgroup=NAME=new Menu(" or

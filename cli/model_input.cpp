@@ -15,4 +15,16 @@ ModelInput read_model_input(const std::string& path) {
   }
 }
 
+void refuse_standard_input_twice(const std::vector<NamedInput>& inputs) {
+  const NamedInput* first = nullptr;
+  for (const NamedInput& input : inputs) {
+    if (input.second.empty() || !platform::reads_standard_input(input.second)) continue;
+    if (first != nullptr) {
+      throw json_host::ModelError(first->first + " and " + input.first +
+                                  " both read standard input, which holds one input only; give one of them as a file");
+    }
+    first = &input;
+  }
+}
+
 }  // namespace zop::cli

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zop::cli {
 
@@ -14,5 +16,13 @@ struct ModelInput {
 // works too). One that cannot be read, a folder among them, raises
 // json_host::ModelError naming it.
 ModelInput read_model_input(const std::string& path);
+
+// An input file as the command line gives it: the option's name and the path.
+using NamedInput = std::pair<std::string, std::string>;
+
+// Refuses, before any of them is read, two inputs that both read standard
+// input ("-", /dev/stdin, ...): the first would take all of it and leave the
+// second empty. Raises json_host::ModelError naming both.
+void refuse_standard_input_twice(const std::vector<NamedInput>& inputs);
 
 }  // namespace zop::cli

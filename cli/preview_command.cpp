@@ -22,6 +22,7 @@ struct PreviewOptions {
 };
 
 void run_preview(const PreviewOptions& options) {
+  refuse_standard_input_twice({menu_source_input(options.source), {"--site-menu", options.site_menu}});
   const MenuScript menu = load_menu_script(options.source);
   std::string description = menu.description;
   std::string site_menu;

@@ -58,4 +58,46 @@ std::vector<std::string> folder_entries(const std::string& path);
 // file in the way raises FileError ("PATH: cannot create: File exists").
 void make_directories(const std::string& path);
 
+// Whether reading the input `path` reads the program's standard input: "-",
+// or (on POSIX) a name of it such as /dev/stdin where standard input is a
+// pipe, a terminal or anything else that a read uses up.
+bool reads_standard_input(const std::string& path);
+
+// The steps of writing a set of files all or nothing (see
+// cli/module_folder.hpp). None of them follows a link at the path it is
+// given: a link is looked at, renamed or removed itself.
+
+// What is at `path`: a link (a symbolic link, or a junction on Windows) is
+// reported as one, never followed; a FIFO, a device or a socket is "other".
+enum class EntryKind { kNone, kFile, kFolder, kLink, kOther };
+EntryKind entry_kind(const std::string& path);
+
+// Creates the file `path`, which must not exist, holding `bytes`, flushed to
+// the disk. It is to take the place of `place` later: it gets the
+// permissions and, where allowed, the owner of the file there, or those of
+// any new file where there is none. On Windows a file marked read-only at
+// `place` is not replaced. Failures name `place` ("PLACE: cannot write:
+// REASON"); nothing is left at `path`.
+void create_file(const std::string& path, std::string_view bytes, const std::string& place);
+
+// Renames the file or link `from` to `to`, in the same folder tree,
+// replacing a file at `to`. Failures name `shown` ("SHOWN: cannot write:
+// REASON").
+void rename_file(const std::string& from, const std::string& to, const std::string& shown);
+
+// Removes the file or link at `path`; nothing there is no error.
+void remove_file(const std::string& path);
+
+// Makes the one folder `path` (the folder above it must exist). Raises
+// FileError ("PATH: cannot create: REASON"), "File exists" where anything
+// is there.
+void make_folder(const std::string& path);
+
+// Removes the folder `path` if it is empty; whether it is gone.
+bool remove_empty_folder(const std::string& path);
+
+// Flushes the folder's list of names to the disk, so that the renames in it
+// survive a power cut (Windows writes them through as they are made).
+void sync_folder(const std::string& path);
+
 }  // namespace zop::platform

@@ -229,4 +229,64 @@ void make_directories(const std::string& path) {
   if (!make_folders(path)) fail_with_errno(path, "cannot create");
 }
 
+bool reads_standard_input(const std::string& path) {
+  if (path == "-") return true;
+  struct stat input {};
+  struct stat named {};
+  return ::fstat(STDIN_FILENO, &input) == 0 && !S_ISREG(input.st_mode) && ::stat(path.c_str(), &named) == 0 &&
+         named.st_dev == input.st_dev && named.st_ino == input.st_ino;
+}
+
+EntryKind entry_kind(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return EntryKind::kNone;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
+  return S_ISREG(info.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+}
+
+void create_file(const std::string& path, std::string_view bytes, const std::string& place) {
+  struct stat existing {};
+  std::optional<struct stat> replaced;
+  if (::lstat(place.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) replaced = existing;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) fail_with_errno(place, "cannot write");
+  try {
+    write_all(fd, bytes, place);
+    if (!take_over_attributes(fd, replaced) || ::fsync(fd) != 0) fail_with_errno(place, "cannot write");
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    fail_with_errno(place, "cannot write", error);
+  }
+}
+
+void rename_file(const std::string& from, const std::string& to, const std::string& shown) {
+  if (::rename(from.c_str(), to.c_str()) != 0) fail_with_errno(shown, "cannot write");
+}
+
+void remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail_with_errno(path, "cannot remove");
+}
+
+void make_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) fail_with_errno(path, "cannot create");
+}
+
+bool remove_empty_folder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+void sync_folder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail_with_errno(path, "cannot write");
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!synced) fail_with_errno(path, "cannot write", error);
+}
+
 }  // namespace zop::platform

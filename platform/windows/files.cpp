@@ -271,6 +271,17 @@ FileIdentity identity(const std::string& path) {
   return {std::nullopt, resolved};
 }
 
+// Whether the reparse point at `name` is a symbolic link or a junction:
+// other kinds (a cloud provider's placeholder, say) stand for the file
+// itself.
+bool is_link(const std::wstring& name) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
 // Makes the folder at `path`, a full path, and those above it: the error
 // that stopped it, or ERROR_SUCCESS.
 DWORD make_folders(const std::wstring& path) {
@@ -373,5 +384,67 @@ void make_directories(const std::string& path) {
   const DWORD error = make_folders(full_path(wide(path)));
   if (error != ERROR_SUCCESS) fail_with_last_error(path, "cannot create", error);
 }
+
+bool reads_standard_input(const std::string& path) { return path == "-"; }
+
+EntryKind entry_kind(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kNone;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && is_link(name)) return EntryKind::kLink;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+void create_file(const std::string& path, std::string_view bytes, const std::string& place) {
+  const DWORD replaced = GetFileAttributesW(wide(place).c_str());
+  if (replaced != INVALID_FILE_ATTRIBUTES && (replaced & FILE_ATTRIBUTE_READONLY)) {
+    fail(place, "cannot write", Reason::kAccessDenied);
+  }
+  const std::wstring name = wide(path);
+  Handle handle =
+      owned(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) {
+    const DWORD error = GetLastError();
+    fail_with_last_error(place, "cannot write", path_error(name, error));
+  }
+  try {
+    write_all(handle.get(), bytes, place);
+    if (!FlushFileBuffers(handle.get())) fail_with_last_error(place, "cannot write");
+    handle.reset();
+  } catch (...) {
+    handle.reset();
+    DeleteFileW(name.c_str());
+    throw;
+  }
+}
+
+void rename_file(const std::string& from, const std::string& to, const std::string& shown) {
+  if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fail_with_last_error(shown, "cannot write");
+  }
+}
+
+void remove_file(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  // A junction, or a link to a folder, goes as a folder does; what it leads
+  // to stays.
+  const BOOL removed =
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(name.c_str()) : DeleteFileW(name.c_str());
+  if (!removed) fail_with_last_error(path, "cannot remove");
+}
+
+void make_folder(const std::string& path) {
+  const std::wstring name = wide(path);
+  if (!CreateDirectoryW(name.c_str(), nullptr)) {
+    const DWORD error = GetLastError();
+    fail_with_last_error(path, "cannot create", path_error(name, error));
+  }
+}
+
+bool remove_empty_folder(const std::string& path) { return RemoveDirectoryW(wide(path).c_str()); }
+
+void sync_folder(const std::string&) {}
 
 }  // namespace zop::platform

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   zop::cli::add_runtime_command(app, exit_status);
   zop::cli::add_preview_command(app, exit_status);
   zop::cli::add_site_script_command(app, exit_status);
+  zop::cli::add_engine_command(app, exit_status);
   zop::cli::add_drupal_module_command(app, exit_status);
   zop::cli::add_about_command(app, exit_status);
   zop::platform::prepare_standard_streams();

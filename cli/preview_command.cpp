@@ -40,7 +40,7 @@ void run_preview(const PreviewOptions& options) {
 void add_preview_command(CLI::App& app, int& exit_status) {
   auto options = std::make_shared<PreviewOptions>();
   CLI::App* command = app.add_subcommand(
-      "preview", "Write one HTML page that shows the menu working, drawn by a small preview engine");
+      "preview", "Write one HTML page that shows the menu working, drawn by the project's menu engine");
   add_menu_source_options(*command, options->source);
   command->add_option("--site-menu", options->site_menu,
                       "A Drupal menu block's markup (saved from a site's page) whose links the menu shows");

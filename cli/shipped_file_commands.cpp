@@ -1,5 +1,6 @@
-// zopdrupal runtime [--output FILE] and zopdrupal site-script [--output FILE]:
-// the shipped bytes of the runtime library and of the Drupal page code.
+// zopdrupal runtime, site-script and engine [--output FILE]: the shipped
+// bytes of the runtime library, of the Drupal page code and of the project's
+// menu engine.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "cli/command_failures.hpp"
 #include "cli/commands.hpp"
 #include "cli/output_file.hpp"
+#include "menu_engine.hpp"
 #include "runtime_library.hpp"
 #include "site_script.hpp"
 
@@ -34,6 +36,13 @@ void add_site_script_command(CLI::App& app, int& exit_status) {
   add_shipped_file_command(app, exit_status, "site-script",
                            "Write the Drupal page code, which adds the site's menu links to the menu and produces it",
                            site_script);
+}
+
+void add_engine_command(CLI::App& app, int& exit_status) {
+  add_shipped_file_command(app, exit_status, "engine",
+                           "Write the project's menu engine, which draws the menu as accessible site navigation; "
+                           "drupal-module --engine takes it",
+                           menu_engine);
 }
 
 }  // namespace zop::cli

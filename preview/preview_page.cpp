@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "preview_engine.hpp"
+#include "menu_engine.hpp"
 #include "preview_template.hpp"
 
 namespace zop {
@@ -104,7 +104,7 @@ std::string preview_page(const PreviewContent& content) {
   return fill_template(preview_template(), {{
       {"TITLE", html_text("zopDrupal preview: " + std::string(content.menu_name))},
       {"CAPTION", html_text(caption)},
-      {"ENGINE", script_element_text(preview_engine())},
+      {"ENGINE", script_element_text(menu_engine())},
       {"SITE_MENU", std::string(content.site_menu)},
       {"RUNTIME", script_element_text(runtime_for_page(content.runtime_library))},
       {"MENU_SCRIPT", script_element_text(content.menu_script)},

@@ -18,7 +18,7 @@ struct PreviewContent {
 };
 
 // One self-contained HTML page: the site's menu block as it is given, the
-// preview drawing engine, the runtime library with its marker replaced, the
+// project's menu engine, the runtime library with its marker replaced, the
 // menu's script and the page code, which adds the block's links to the menu
 // and produces it, as on a Drupal page.
 std::string preview_page(const PreviewContent& content);

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Makes the shipped runtime library from its readable source:
 //   node runtime/build.js SOURCE OUTPUT
-// (drupal/page/build.js builds the Drupal page code with the same machinery)
+// (drupal/page/build.js and engine/build.js build the Drupal page code and
+// the menu engine with the same machinery)
 // The output is one line of printable ASCII without line break, byte-order
 // mark or terminating zero. Comments are dropped except the two that the
 // library's layout needs ("/* Version */", which opens the text, and the
@@ -261,6 +262,6 @@ function main(check) {
   }
 }
 
-module.exports = { minify, checkOneLineScript, checkShipped, build, main, MARKER };
+module.exports = { minify, checkOneLineScript, checkShipped, build, main, MARKER, BuildError };
 
 if (require.main === module) main(checkShipped);

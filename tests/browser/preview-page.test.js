@@ -9,7 +9,7 @@ const path = require("path");
 const { launchBrowser, ENGINE_NAMES } = require("./support/browser.js");
 const { serveFiles, html, svgImage } = require("./support/server.js");
 const { ROOT, zopdrupal, readModel, outputDirectory } = require("./support/project.js");
-const { menuItem, serveDemoPreview, openDemoGroups, takePicture } = require("./support/preview-picture.js");
+const { menuItem, serveDemoPreview, openByHover, openDemoGroups, takePicture } = require("./support/preview-picture.js");
 
 const GALLERY = path.join(__dirname, "fixtures/gallery.json");
 
@@ -160,7 +160,7 @@ for (const engineName of ENGINE_NAMES) {
         const homeLook = await homeItem.evaluate((face) => getComputedStyle(face).backgroundImage);
         assert.match(homeLook, /\/preview\/it's\.svg"\)$/);
 
-        await (await menuItem(page, news)).hover();
+        await openByHover(page, news);
         const group = await groupOf(page, news);
         assert.deepEqual(await entryTexts(group), ["Bold news", "More soon @MENU_NAME@"], "a text is put in the page as it is");
         assert.equal(await group.$eval(".zp-state:not([hidden]) b", (node) => node.innerText), "Bold",

@@ -9,8 +9,10 @@ const { loadSitePage, demoScript, fixture, noBinary } = require("./harness.js");
 const BLOCK = "#block-stark-main-menu";
 const productions = (page) => page.callsOf("zopCreateMenu").length;
 const siteItems = (page) => page.callsOf("addItem").filter((c) => c.args[7] === "/archive").length;
+// Lets mutation observers be told, as a browser does once a script is done.
+const settle = () => new Promise(setImmediate);
 
-test("produces once, at the first moment the page allows", { skip: noBinary }, () => {
+test("produces once, at the first moment the page allows", { skip: noBinary }, async () => {
   // Each case: how the page is loaded, then steps with the productions and
   // site items expected after each.
   const cases = [
@@ -23,23 +25,27 @@ test("produces once, at the first moment the page allows", { skip: noBinary }, (
       steps: [[() => {}, 1], [(p) => p.attach(), 1]] },
     { name: "Drupal and a named block filled in later (BigPipe): at the attach that finds it",
       load: { drupal: true, site: "<main id=\"content\"></main>", attributes: { "menu-block": BLOCK } },
-      steps: [[(p) => p.attach(), 0], [(p) => p.document.insert("#content", fixture("system.html")), 0],
-        [(p) => p.attach(), 1, 1], [(p) => p.attach(), 1, 1]] },
+      steps: [[(p) => p.attach(), 0], [(p) => { p.document.insert("#content", fixture("system.html")); p.attach(); }, 1, 1],
+        [(p) => p.attach(), 1, 1]] },
+    { name: "Drupal and a named block that comes without an attach: when it comes",
+      load: { drupal: true, site: "<main id=\"content\"></main>", attributes: { "menu-block": BLOCK } },
+      steps: [[(p) => p.attach(), 0], [(p) => p.document.insert("#content", fixture("system.html")), 1, 1]] },
     { name: "without Drupal, a named block inserted later: when it comes",
       load: { site: "<main id=\"content\"></main>", attributes: { "menu-block": BLOCK } },
       steps: [[(p) => p.document.finishParsing(), 0], [(p) => p.document.insert("#content", "<p>news</p>"), 0],
         [(p) => p.document.insert("#content", fixture("system.html")), 1, 1],
         [(p) => p.document.insert("#content", "<p>more</p>"), 1, 1]] },
-    { name: "a page without a menu block: the designed menu alone", load: { drupal: true, site: "<p>text</p>" },
-      steps: [[(p) => p.attach(), 1, 0]] },
+    { name: "a page without a menu block: the designed menu alone, once the page is parsed", load: { drupal: true, site: "<p>text</p>" },
+      steps: [[(p) => p.attach(), 0], [(p) => p.document.finishParsing(), 1, 0]] },
   ];
   for (const c of cases) {
     const page = loadSitePage({ script: demoScript("template"), ...c.load });
-    c.steps.forEach(([step, count, items], k) => {
+    for (const [k, [step, count, items]] of c.steps.entries()) {
       step(page);
+      await settle();
       assert.equal(productions(page), count, `${c.name}, step ${k}`);
       if (items !== undefined) assert.equal(siteItems(page), items, `${c.name}, step ${k}`);
-    });
+    }
     assert.deepEqual(page.warnings, [], c.name);
   }
 });
@@ -53,7 +59,7 @@ test("a block selector that is not CSS is reported and the designed menu produce
 });
 
 test("the page code adds no global but its behavior", { skip: noBinary }, () => {
-  const page = loadSitePage({ script: demoScript("menu"), drupal: true });
+  const page = loadSitePage({ script: demoScript("menu"), drupal: true, readyState: "interactive" });
   assert.deepEqual(page.addedGlobals, []);
   assert.deepEqual(Object.keys(page.context.Drupal.behaviors), ["zopDrupalMenu"]);
   page.attach();

@@ -123,6 +123,18 @@ TEST_F(Command, HelpVersionAndTheRuntimeLibrary) {
   EXPECT_EQ(read_file(file("rt.js")), shipped);
 }
 
+TEST_F(Command, TheMenuEngineIsShippedAndIsThePreviewsEngine) {
+  const std::string shipped = read_file(ZOP_MENU_ENGINE_FILE);
+  ASSERT_FALSE(shipped.empty());
+  EXPECT_EQ(run("engine").out, shipped);
+  EXPECT_EQ(run("engine --output " + path("engine.js")).status, 0);
+  EXPECT_EQ(read_file(file("engine.js")), shipped);
+  EXPECT_NE(run("--help").out.find("engine"), std::string::npos);
+
+  ASSERT_EQ(run("preview " + fixture("worked_example.json") + " --output " + path("page.html")).status, 0);
+  EXPECT_NE(read_file(file("page.html")).find("<script>\n" + shipped + "\n</script>"), std::string::npos);
+}
+
 TEST_F(Command, AboutPrintsTheDialogsTexts) {
   const Outcome about = run("about --build-no 1234");
   EXPECT_EQ(about.status, 0);

@@ -4,8 +4,9 @@
 // elements with their `id`, `src`, `style`, listeners and size. Written image
 // tags are parsed the way a browser reads their attributes (quotes and
 // character references). Given the body's markup, it also holds an element
-// tree (children, text nodes, attributes, `hidden`) searched by a subset of
-// CSS selectors, document listeners and mutation observers.
+// tree (children, text nodes, attributes, `hidden`, inline style
+// declarations) searched by a subset of CSS selectors, document listeners and
+// mutation observers of added nodes.
 "use strict";
 
 const NAMED_REFERENCES = { amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'", nbsp: "\u00a0" };
@@ -57,7 +58,7 @@ function createElement(document, tagName, attributes, placed) {
     tagName: tagName.toUpperCase(),
     attributes,
     placed,
-    style: { cssText: "" },
+    style: createStyle(),
     listeners,
     complete: false,
     naturalWidth: 0,
@@ -66,6 +67,7 @@ function createElement(document, tagName, attributes, placed) {
     parentNode: null,
     childNodes: [],
     get children() { return element.childNodes.filter((c) => c.nodeType === 1); },
+    get firstChild() { return element.childNodes[0] || null; },
     get textContent() { return element.childNodes.map((c) => (c.nodeType === 1 ? c.textContent : c.nodeValue)).join(""); },
     get id() { return attributes.id === undefined ? "" : attributes.id; },
     set id(value) { attributes.id = String(value); },
@@ -73,7 +75,6 @@ function createElement(document, tagName, attributes, placed) {
     set hidden(value) {
       if (value) attributes.hidden = "";
       else delete attributes.hidden;
-      document.notifyObservers();
     },
     get src() { return attributes.src === undefined ? "" : attributes.src; },
     set src(value) {
@@ -93,10 +94,24 @@ function createElement(document, tagName, attributes, placed) {
       (listeners[type] = listeners[type] || []).push(listener);
     },
     appendChild(child) {
+      return element.insertBefore(child, null);
+    },
+    insertBefore(child, reference) {
+      if (child.parentNode) child.parentNode.childNodes.splice(child.parentNode.childNodes.indexOf(child), 1);
+      const at = reference ? element.childNodes.indexOf(reference) : element.childNodes.length;
+      if (at < 0) throw new Error("the reference node is not a child");
       child.parentNode = element;
-      element.childNodes.push(child);
-      document.notifyObservers();
+      element.childNodes.splice(at, 0, child);
+      document.recordAdded([child]);
       return child;
+    },
+    remove() {
+      if (element.parentNode) element.parentNode.childNodes.splice(element.parentNode.childNodes.indexOf(element), 1);
+      element.parentNode = null;
+    },
+    contains(other) {
+      for (let e = other; e; e = e.parentNode) if (e === element) return true;
+      return false;
     },
     querySelector(selector) {
       return element.querySelectorAll(selector)[0] || null;
@@ -131,6 +146,19 @@ function appendMarkup(document, parent, html) {
       top.childNodes.push({ nodeType: 3, nodeValue: decodeReferences(match[0]), parentNode: top });
     }
   }
+}
+
+// Inline declarations as the CSSOM keeps them: a value and a priority.
+function createStyle() {
+  const declarations = {};
+  return {
+    cssText: "",
+    declarations,
+    setProperty(name, value, priority = "") { declarations[name] = { value: String(value), priority }; },
+    removeProperty(name) { delete declarations[name]; },
+    getPropertyValue(name) { return declarations[name] ? declarations[name].value : ""; },
+    getPropertyPriority(name) { return declarations[name] ? declarations[name].priority : ""; },
+  };
 }
 
 function descendants(element) {
@@ -253,25 +281,54 @@ function createStandInDocument(options = {}) {
       for (const listener of listeners.DOMContentLoaded || []) listener.call(document, { type: "DOMContentLoaded" });
     },
     // Appends `html` to the element that `selector` names, as a script of the
-    // page would; mutation observers are told.
+    // page would; mutation observers are told, as in a browser, once the
+    // running script is done (a microtask).
     insert(selector, html) {
       const parent = document.querySelector(selector);
       if (!parent) throw new Error(`no element ${selector}`);
+      const before = parent.childNodes.length;
       appendMarkup(document, parent, html);
-      document.notifyObservers();
+      document.recordAdded(parent.childNodes.slice(before));
     },
-    // A MutationObserver constructor for the page: observers are told of
-    // every change, at once.
+    // Replaces the element that `selector` names with `html`, as Drupal's
+    // AJAX does when it renders a block again and BigPipe a placeholder.
+    replace(selector, html) {
+      const old = document.querySelector(selector);
+      if (!old) throw new Error(`no element ${selector}`);
+      const parent = old.parentNode;
+      const at = parent.childNodes.indexOf(old);
+      const box = createElement(document, "div", {}, null);
+      appendMarkup(document, box, html);
+      old.remove();
+      for (const node of box.childNodes) node.parentNode = parent;
+      parent.childNodes.splice(at, 0, ...box.childNodes);
+      document.recordAdded(box.childNodes, [old]);
+    },
+    // A MutationObserver constructor for the page, of added nodes in the
+    // whole document: records are queued and delivered in a microtask, or
+    // taken at once with takeRecords().
     MutationObserver: function MutationObserver(callback) {
       const observer = {
-        observe() { observers.push(observer); },
-        disconnect() { observers.splice(observers.indexOf(observer), 1); },
-        callback,
+        queue: [],
+        observe() { if (!observers.includes(observer)) observers.push(observer); },
+        disconnect() {
+          if (observers.includes(observer)) observers.splice(observers.indexOf(observer), 1);
+          observer.queue = [];
+        },
+        takeRecords() { return observer.queue.splice(0); },
+        deliver() {
+          const records = observer.takeRecords();
+          if (records.length && observers.includes(observer)) callback(records, observer);
+        },
       };
       return observer;
     },
-    notifyObservers() {
-      for (const observer of [...observers]) observer.callback([], observer);
+    recordAdded(added, removed = []) {
+      if (!added.length && !removed.length) return;
+      for (const observer of observers) {
+        if (!observer.queue.length) queueMicrotask(observer.deliver);
+        observer.queue.push({ type: "childList", addedNodes: [...added], removedNodes: [...removed] });
+      }
     },
     // Simulates the browser finishing an image: "load" with the given size,
     // or "error"; calls the element's listeners.

@@ -20,7 +20,7 @@ const PICTURE_SIZE = { width: 640, height: 240 };
 
 // The menu item whose shown text is `name`, as an element handle.
 async function menuItem(page, name) {
-  const handle = await page.evaluateHandle((name) => [...document.querySelectorAll("[role=menuitem]")]
+  const handle = await page.evaluateHandle((name) => [...document.querySelectorAll(".zp-item")]
     .find((item) => item.innerText.trim() === name) || null, name);
   const item = handle.asElement();
   if (!item) throw new Error(`no menu item "${name}"`);
@@ -37,10 +37,19 @@ async function serveDemoPreview(directory, ...options) {
   return { server, url: `${server.origin}/demo-preview.html` };
 }
 
+// Opens the group of the item `name` with the mouse, which opens a group
+// once it has rested on its item a moment.
+async function openByHover(page, name) {
+  const item = await menuItem(page, name);
+  await item.hover();
+  await page.waitForFunction((face) => face.getAttribute("aria-expanded") === "true", {}, item);
+  return item;
+}
+
 // Opens "Services" and, inside its group, "Hosting" with the mouse.
 async function openDemoGroups(page) {
-  await (await menuItem(page, "Services")).hover();
-  await (await menuItem(page, "Hosting")).hover();
+  await openByHover(page, "Services");
+  await openByHover(page, "Hosting");
 }
 
 async function takePicture(page, file) {
@@ -70,4 +79,4 @@ if (require.main === module) {
   });
 }
 
-module.exports = { menuItem, serveDemoPreview, openDemoGroups, takePicture };
+module.exports = { menuItem, serveDemoPreview, openByHover, openDemoGroups, takePicture };

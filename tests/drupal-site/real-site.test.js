@@ -54,14 +54,23 @@ function activeChain(links) {
   const below = activeChain(active[0].children);
   return below && [active[0], ...below];
 }
-// The site's links among drupalgroup's items: the designed items stay
-// around them at the top level, none are among their children.
-function siteItems(runtimeTree, expected) {
-  const titles = expected.map((l) => l.title);
-  return runtimeTree.filter((item) => titles.includes(item.title));
+// Whether drupalgroup's items hold the site's links as the page code adds
+// them: in a template right before the representative item IRP; otherwise
+// after the designed items, less the links whose URL a designed item has.
+function holdsSiteLinks(items, irpIndex, expected) {
+  if (irpIndex >= 0) return isDeepStrictEqual(items.slice(irpIndex - expected.length, irpIndex), expected);
+  for (let designed = 0; designed <= items.length; designed++) {
+    const designedUrls = items.slice(0, designed).map((item) => item.url);
+    if (isDeepStrictEqual(items.slice(designed), expected.filter((l) => !designedUrls.includes(l.url)))) return true;
+  }
+  return false;
 }
 
-const SITE_URLS = allUrls(site.MENU.links).filter((u) => u !== "/");
+// The site's links as [URL, text] pairs, to find them elsewhere in the
+// page; not "Home", which the toolbar shows too.
+const SITE_LINKS = (function pairs(links) {
+  return links.flatMap((l) => [...(l.url && l.url !== "/" ? [[l.url, l.title]] : []), ...pairs(l.children || [])]);
+})(site.MENU.links);
 
 let browsers;
 let administrator;
@@ -122,7 +131,10 @@ function checkDesignedMenu(report, { administrator: admin, urlPath }, f) {
   f.equal(report.placeUrls.includes(adminOnly.url), admin, "the administrators' link in the designed menu");
 
   f.ok(report.runtimeTree, "the menu has no drupalgroup");
-  if (report.runtimeTree) f.equal(siteItems(report.runtimeTree, expected), expected, "the site's links in the runtime's menu");
+  if (report.runtimeTree) {
+    f.ok(holdsSiteLinks(report.runtimeTree, report.irpIndex, expected),
+      `the site's links, nested, not among drupalgroup's items: ${JSON.stringify(report.runtimeTree).slice(0, 400)}`);
+  }
 }
 
 // The anonymous visitor's two views of the front page, then the
@@ -132,7 +144,7 @@ async function visitAsEveryone(browserName, check) {
   const logged = site.lastLogEntry();
   const findings = [];
   const view = async (name, urlPath, visitor, cacheHeader, cacheState) => {
-    const report = await visit(page, site.BASE_URL + urlPath, "main", SITE_URLS);
+    const report = await visit(page, site.BASE_URL + urlPath, "main", SITE_LINKS);
     const f = new Findings();
     f.equal(report[cacheHeader], cacheState, `${cacheHeader} header`);
     check(report, visitor, f);
@@ -185,7 +197,7 @@ describe("an edited link", () => {
       const seen = async (title, cookie) => {
         await page.deleteCookie(...await page.cookies(site.BASE_URL));
         if (cookie) await page.setCookie({ name: cookie.name, value: cookie.value, domain: "127.0.0.1", path: "/" });
-        const report = await visit(page, site.BASE_URL + ABOUT, "main", SITE_URLS);
+        const report = await visit(page, site.BASE_URL + ABOUT, "main", SITE_LINKS);
         const about = report.settings && report.settings.links.find((l) => l.url === ABOUT);
         return { settings: !!about && about.children.some((l) => l.title === title), menu: report.placeText.includes(title) };
       };
@@ -237,7 +249,7 @@ describe("--site-menu-below", () => {
           });
         };
         await page.setViewport({ width: 1024, height: 700 });
-        const report = await visit(page, site.BASE_URL + FRONT, "main", SITE_URLS);
+        const report = await visit(page, site.BASE_URL + FRONT, "main", SITE_LINKS);
         const designed = { block: false, place: true };
         const own = { block: true, place: false };
         assert.deepEqual({

@@ -3,8 +3,8 @@
 "use strict";
 
 // Runs in the page. `menu` is the Drupal menu's machine name.
-/* global drupalSettings, drupalgroup */
-function readPage(menu, siteUrls) {
+/* global drupalSettings, drupalgroup, IRP */
+function readPage(menu, siteLinks) {
   const visible = (e) => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
   const decode = (markup) => {
     const area = document.createElement("textarea");
@@ -38,28 +38,36 @@ function readPage(menu, siteUrls) {
     placeText: place ? place.textContent.replace(/\s+/g, " ") : "",
     // The site's links shown anywhere but in the designed menu.
     visibleSiteLinksElsewhere: Array.from(document.querySelectorAll("a[href]"))
-      .filter((a) => siteUrls.includes(a.getAttribute("href")) && !inPlace(a) && visible(a))
+      .filter((a) => !inPlace(a) && visible(a) &&
+        siteLinks.some(([url, title]) => a.getAttribute("href") === url && a.textContent.trim() === title))
       .map((a) => `${a.getAttribute("href")} "${a.textContent.trim()}"`),
     runtimeTree: typeof drupalgroup === "object" && drupalgroup ? group(drupalgroup) : null,
+    irpIndex: typeof drupalgroup === "object" && drupalgroup && typeof IRP === "object" && IRP
+      ? Array.prototype.indexOf.call(drupalgroup.items, IRP) : -1,
   };
 }
 
-// Opens `url` in `page` and reads it once the page has settled (BigPipe's
+// Wide enough for every theme's desktop navigation (Olivero's starts at
+// 1200 px).
+const WIDE = { width: 1280, height: 800 };
+
+// Opens `url` in `page`, wide, and reads it once the page has settled (BigPipe's
 // streamed blocks and the page code's production done). Returns the
 // report, the response's X-Drupal cache headers, and the script errors and
 // console errors of the page.
-async function visit(page, url, menu, siteUrls) {
+async function visit(page, url, menu, siteLinks) {
   const consoleErrors = [];
   const onConsole = (message) => { if (message.type() === "error") consoleErrors.push(message.text()); };
   page.on("console", onConsole);
   page.scriptErrors.length = 0;
   try {
+    await page.setViewport(WIDE);
     const response = await page.goto(url, { waitUntil: "load" });
     // BigPipe streams the rest in the same response, before "load"; the
     // page code produces on Drupal's attach, which BigPipe runs then too.
     await new Promise((resolve) => setTimeout(resolve, 300));
     const headers = response.headers();
-    const report = await page.evaluate(readPage, menu, siteUrls);
+    const report = await page.evaluate(readPage, menu, siteLinks);
     return {
       ...report,
       status: response.status(),

@@ -189,7 +189,6 @@ for (const phase of PHASES) {
 
 describe("an edited link", () => {
   before(() => site.configure(PHASES[0], engine.file, ...moduleOptions(PHASES[0])));
-  after(() => site.renameLink("History, edited", "History"));
   test("shows its new title on the next view, from the page cache and the dynamic page cache", async () => {
     const page = await browsers.chromium.newPage();
     try {
@@ -205,9 +204,13 @@ describe("an edited link", () => {
       await seen("History");
       await seen("History", administrator);
       site.renameLink("History", "History, edited");
-      const both = { settings: true, menu: true };
-      assert.deepEqual({ anonymous: await seen("History, edited"), administrator: await seen("History, edited", administrator) },
-        { anonymous: both, administrator: both });
+      try {
+        const both = { settings: true, menu: true };
+        assert.deepEqual({ anonymous: await seen("History, edited"), administrator: await seen("History, edited", administrator) },
+          { anonymous: both, administrator: both });
+      } finally {
+        site.renameLink("History, edited", "History");
+      }
     } finally {
       await page.close();
     }
@@ -222,8 +225,10 @@ describe("complete mode without drupalgroup (a FullItemNo other than -1)", () =>
       await visitAsEveryone(browserName, (report, visitor, f) => {
         f.equal(report.errors, [], "script or console errors");
         f.equal(report.runtimeTree, null, "drupalgroup");
-        f.equal(report.blockVisible, true, "the site's menu block shown");
-        f.ok(report.placeVisible && report.placeNav, "no designed menu (a nav) drawn in its place");
+        // Side by side, the two menus may not fit a theme's desktop
+        // navigation (Olivero then folds it behind its menu button).
+        f.equal(report.blockHidden, false, "the site's menu block hidden");
+        f.ok(report.placeNav, "no designed menu (a nav) drawn in its place");
       });
     });
   }

@@ -30,6 +30,8 @@ function readPage(menu, siteLinks) {
     settings,
     blocks: blocks.length,
     blockVisible: visible(block),
+    // Hidden itself, not through the theme hiding where it stands.
+    blockHidden: !!block && (block.hidden || getComputedStyle(block).display === "none"),
     places: places.length,
     placeBeforeBlock: !!block && !!place && block.previousElementSibling === place,
     placeVisible: visible(place),

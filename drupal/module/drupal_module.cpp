@@ -97,9 +97,13 @@ std::string module_php(const std::string& name, const std::string& drupal_menu) 
   return php;
 }
 
-// Only where --menu-block names the block: the module marks it otherwise.
 std::string block_paragraph(const ModuleContent& content) {
-  if (!content.menu_block) return "";
+  if (!content.menu_block) {
+    return "A theme whose block template does not print the block's attributes\n"
+           "leaves the block unmarked: write the module again with\n"
+           "`--menu-block SELECTOR`, a CSS selector of the menu's block.\n"
+           "\n";
+  }
   return "The page code takes the menu block that the CSS selector " + yaml_quoted(*content.menu_block) +
          "\n"
          "finds, however late it arrives in the page, in place of the marked block.\n"
@@ -124,7 +128,8 @@ std::string readme(const ModuleContent& content, const std::string& name) {
          "\n"
          "This module puts the menu " + yaml_quoted(content.menu_name) + ", designed in the Zoplex menu\n"
          "builder, on every page of the site's theme, filled with the links of the\n"
-         "site's Drupal menu " + menu + ". Administration pages go without it.\n"
+         "site's Drupal menu " + menu + " (`zopdrupal drupal-module --drupal-menu NAME`\n"
+         "names another). Administration pages go without it.\n"
          "\n"
          "## Installing\n"
          "\n"
@@ -135,7 +140,8 @@ std::string readme(const ModuleContent& content, const std::string& name) {
          "   Extend page (`/admin/modules`, package zopDrupal) and press Install.\n"
          "3. Keep the block of the menu " + menu + " placed where the designed menu\n"
          "   belongs (Structure > Block layout). Most themes place the main\n"
-         "   navigation already; its settings do not matter.\n"
+         "   navigation already. Its settings do not matter: there is no need to\n"
+         "   tick \"Expand all menu links\" or to show more levels.\n"
          "\n"
          "## How it works\n"
          "\n"

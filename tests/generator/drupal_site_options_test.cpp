@@ -51,7 +51,7 @@ TEST_F(SiteMenuOptions, TakesTheMenuAndTheWidthIntoTheModule) {
   const std::string readme = module_file("README.md");
   EXPECT_TRUE(contains(readme, "`footer-2_b`"));
   EXPECT_TRUE(contains(readme, "768 CSS pixels"));
-  EXPECT_FALSE(contains(readme, "Expand all menu links"));
+  EXPECT_TRUE(contains(readme, "no need to\n   tick \"Expand all menu links\"")) << "the module reads the whole tree itself";
 }
 
 // Only a Drupal menu machine name reaches the PHP; a width is a whole

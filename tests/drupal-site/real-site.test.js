@@ -106,7 +106,7 @@ class Findings {
 
 // One menu, the designed one, in the site menu's place, with the links the
 // visitor may use; the tree in drupalSettings exactly as Drupal holds it.
-function checkDesignedMenu(report, { administrator: admin, urlPath }, f) {
+function checkDesignedMenu(report, { administrator: admin, urlPath, blockPlaced }, f) {
   const expected = site.expectedLinks(admin);
   f.equal(report.errors, [], "script or console errors");
   f.ok(report.settings, "no drupalSettings.zopDrupal.siteMenus.main");
@@ -116,10 +116,14 @@ function checkDesignedMenu(report, { administrator: admin, urlPath }, f) {
     if (urlPath === FRONT) f.equal(chain, [], "active links on the front page");
     else f.ok(chain && chain.length > 0 && chain.at(-1).url.startsWith(urlPath), "no active trail leading to the page");
   }
-  f.equal(report.blocks, 1, "blocks marked data-zopdrupal-site-menu=main");
   f.equal(report.places, 1, "places for the designed menu");
-  f.ok(report.placeBeforeBlock, "the designed menu's place does not stand right before the site's menu block");
-  f.equal(report.blockVisible, false, "the site's menu block shown");
+  if (blockPlaced) {
+    f.equal(report.blocks, 1, "blocks marked data-zopdrupal-site-menu=main");
+    f.ok(report.placeBeforeBlock, "the designed menu's place does not stand right before the site's menu block");
+    f.equal(report.blockVisible, false, "the site's menu block shown");
+  } else {
+    f.equal(report.blocks, 0, "blocks marked data-zopdrupal-site-menu=main");
+  }
   f.ok(report.placeVisible && report.placeNav, "no designed menu (a nav) drawn in its place");
   f.equal(report.visibleSiteLinksElsewhere, [], "site menu links shown outside the designed menu");
 
@@ -139,7 +143,7 @@ function checkDesignedMenu(report, { administrator: admin, urlPath }, f) {
 
 // The anonymous visitor's two views of the front page, then the
 // administrator's two of a page in the menu's trail, in one browser.
-async function visitAsEveryone(browserName, check) {
+async function visitAsEveryone(browserName, check, { blockPlaced = true } = {}) {
   const page = await browsers[browserName].newPage();
   const logged = site.lastLogEntry();
   const findings = [];
@@ -153,11 +157,11 @@ async function visitAsEveryone(browserName, check) {
   try {
     site.coldCaches();
     await page.deleteCookie(...await page.cookies(site.BASE_URL));
-    await view("anonymous, page cache cold", FRONT, { administrator: false, urlPath: FRONT }, "pageCache", "MISS");
-    await view("anonymous, page cache warm", FRONT, { administrator: false, urlPath: FRONT }, "pageCache", "HIT");
+    await view("anonymous, page cache cold", FRONT, { administrator: false, urlPath: FRONT, blockPlaced }, "pageCache", "MISS");
+    await view("anonymous, page cache warm", FRONT, { administrator: false, urlPath: FRONT, blockPlaced }, "pageCache", "HIT");
     await page.setCookie({ name: administrator.name, value: administrator.value, domain: "127.0.0.1", path: "/" });
-    await view("administrator, dynamic page cache cold", ABOUT, { administrator: true, urlPath: ABOUT }, "dynamicCache", "MISS");
-    await view("administrator, dynamic page cache warm", ABOUT, { administrator: true, urlPath: ABOUT }, "dynamicCache", "HIT");
+    await view("administrator, dynamic page cache cold", ABOUT, { administrator: true, urlPath: ABOUT, blockPlaced }, "dynamicCache", "MISS");
+    await view("administrator, dynamic page cache warm", ABOUT, { administrator: true, urlPath: ABOUT, blockPlaced }, "dynamicCache", "HIT");
   } finally {
     await page.deleteCookie(...await page.cookies(site.BASE_URL));
     await page.close();
@@ -215,6 +219,22 @@ describe("an edited link", () => {
       await page.close();
     }
   });
+});
+
+describe("a theme without the menu's block", () => {
+  const BLOCK = "block.block.olivero_main_menu";
+  // Not on a site whose auto-placeholder conditions name the menu's tag:
+  // a page that carries it unplaceholdered is one the dynamic page cache
+  // refuses.
+  before(() => {
+    site.drush("config:set", "-y", BLOCK, "status", "0");
+    site.configure({ theme: "olivero", aggregation: true, bigPipe: false }, engine.file, "--mode", "menu");
+  });
+  after(() => site.drush("config:set", "-y", BLOCK, "status", "1"));
+  for (const browserName of ENGINE_NAMES) {
+    test(`${browserName}: the tree comes with the page, the designed menu stands at its top`,
+      () => visitAsEveryone(browserName, checkDesignedMenu, { blockPlaced: false }));
+  }
 });
 
 describe("complete mode without drupalgroup (a FullItemNo other than -1)", () => {

@@ -67,7 +67,10 @@ async function visit(page, url, menu, siteLinks) {
     const response = await page.goto(url, { waitUntil: "load" });
     // BigPipe streams the rest in the same response, before "load"; the
     // page code produces on Drupal's attach, which BigPipe runs then too.
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // A page without a designed menu is read after the wait.
+    await page.waitForFunction(() => document.querySelector("[data-zop-menu-place] nav"), { timeout: 5000 })
+      .catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 100));
     const headers = response.headers();
     const report = await page.evaluate(readPage, menu, siteLinks);
     return {

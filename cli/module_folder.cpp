@@ -188,10 +188,13 @@ Journal parsed_journal(const std::string& text, const std::string& path) {
 
 // Flushes the folders that the write changes.
 void sync_folders(const std::string& folder, const std::vector<drupal::ModuleFile>& files) {
-  platform::sync_folder(folder);
+  std::vector<std::string> synced;
   for (const drupal::ModuleFile& file : files) {
     const std::size_t slash = file.path.rfind('/');
-    if (slash != std::string::npos) platform::sync_folder(inside(folder, file.path.substr(0, slash)));
+    const std::string path = slash == std::string::npos ? folder : inside(folder, file.path.substr(0, slash));
+    if (std::find(synced.begin(), synced.end(), path) != synced.end()) continue;
+    platform::sync_folder(path);
+    synced.push_back(path);
   }
 }
 

@@ -56,6 +56,8 @@ var zopImagesPath = ".";
     N + " ul.zp-sub{position:absolute!important;z-index:1000}",
     N + " .zp-horizontal>li>.zp-sub{top:100%!important;inset-inline-start:0!important}",
     N + " .zp-vertical>li>.zp-sub{top:0!important;inset-inline-start:100%!important}",
+    N + " .zp-horizontal>li>.zp-sub.zp-flip{inset-inline-start:auto!important;inset-inline-end:0!important}",
+    N + " .zp-vertical>li>.zp-sub.zp-flip{inset-inline-start:auto!important;inset-inline-end:100%!important}",
     N + " .zp-face{display:grid!important;flex:1 1 auto!important;box-sizing:border-box!important;margin:0!important;" +
       "color:inherit!important;text-decoration:none!important;text-align:inherit;font:inherit!important;" +
       "background:none!important;border:0!important;border-radius:0!important;box-shadow:none!important;" +
@@ -77,6 +79,8 @@ var zopImagesPath = ".";
     N + " li.zp-separator{flex:0 0 auto!important;align-self:stretch!important}",
     N + " .zp-toggle{display:none!important;align-items:center;gap:8px;cursor:pointer;font:inherit;color:inherit;" +
       "margin:0!important;border:1px solid currentColor;border-radius:0;padding:8px 12px;background:none}",
+    N + " .zp-toggle::before{content:\"\";width:16px;height:2px;margin:5px 0;background:currentColor;" +
+      "box-shadow:0 -5px currentColor,0 5px currentColor}",
     N + " ul.zp-group[hidden]{display:none!important}",
     // Collapsed: one toggle, and groups that open in place, one below the other.
     N + ".zp-collapsed .zp-toggle{display:inline-flex!important}",
@@ -117,26 +121,46 @@ var zopImagesPath = ".";
     node.style.setProperty(name, value, "important");
   }
 
-  // The rules go into a stylesheet object through the CSSOM, which a
+  // The rules go into a stylesheet through the CSSOM, which a
   // Content-Security-Policy without 'unsafe-inline' for styles allows.
   function installStyles() {
     if (stylesInstalled) return;
     stylesInstalled = true;
-    var sheet;
-    if (document.adoptedStyleSheets && typeof CSSStyleSheet === "function") {
+    var sheet = constructedSheet() || pageSheet() || newSheet();
+    if (sheet) RULES.forEach(function (rule) { sheet.insertRule(rule, sheet.cssRules.length); });
+  }
+
+  function constructedSheet() {
+    if (!document.adoptedStyleSheets || typeof CSSStyleSheet !== "function") return null;
+    try {
+      var sheet = new CSSStyleSheet();
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+      return sheet;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Browsers without constructed stylesheets: one of the page's own, for
+  // every medium, where its rules can be read (same origin).
+  function pageSheet() {
+    for (var i = 0; i < document.styleSheets.length; i++) {
+      var sheet = document.styleSheets[i];
       try {
-        sheet = new CSSStyleSheet();
-        document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+        if (!sheet.disabled && (!sheet.media.length || sheet.media.mediaText === "all") && sheet.cssRules) return sheet;
       } catch (e) {
-        sheet = null;
+        // A stylesheet from elsewhere keeps its rules to itself.
       }
     }
-    if (!sheet) {
-      var holder = document.createElement("style");
-      (document.head || document.documentElement).appendChild(holder);
-      sheet = holder.sheet;
-    }
-    RULES.forEach(function (rule) { sheet.insertRule(rule, sheet.cssRules.length); });
+    return null;
+  }
+
+  // A page without a stylesheet gets a style element; a strict policy
+  // leaves it without a sheet, and the menu unstyled.
+  function newSheet() {
+    var holder = document.createElement("style");
+    (document.head || document.documentElement).appendChild(holder);
+    return holder.sheet;
   }
 
   window.zopCreateCSS = function (first, kind, align, color, bgcolor, bgimage, font,
@@ -471,6 +495,7 @@ var zopImagesPath = ".";
   function keyDown(entry, event) {
     var key = event.key;
     if (key !== "Enter" && key !== " ") return;
+    entry.pointerType = null;
     press(entry, true);
     if (!entry.group || entry.face.tagName === "BUTTON") return;
     if (key === " ") {
@@ -513,8 +538,18 @@ var zopImagesPath = ".";
     if (entry.group) {
       entry.group.node.hidden = false;
       entry.face.setAttribute("aria-expanded", "true");
+      keepInView(entry.group.node, entry.view);
     }
     refresh(entry);
+  }
+
+  // A group that would stand past an edge of the page opens toward the
+  // other side of its item.
+  function keepInView(node, view) {
+    node.classList.remove("zp-flip");
+    if (view.collapsed) return;
+    var box = node.getBoundingClientRect();
+    if (box.right > document.documentElement.clientWidth || box.left < 0) node.classList.add("zp-flip");
   }
 
   // A group with keyboard focus inside stays open when the mouse leaves it.

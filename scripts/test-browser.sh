@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Runs the browser tests (Node's test runner): the runtime library and the
-# Drupal page code in real pages under a strict Content-Security-Policy, and
-# the page that `zopdrupal preview` writes, each in Debian's Chromium and
-# Firefox ESR. Both are driven by puppeteer-core, which never downloads a
-# browser.
+# Runs the browser tests (Node's test runner): the runtime library, the
+# Drupal page code and the menu engine in real pages under a strict
+# Content-Security-Policy, and the page that `zopdrupal preview` writes, with
+# the engine's accessibility checked by axe-core, keyboard, touch and width,
+# each in Debian's Chromium and Firefox ESR. Both are driven by
+# puppeteer-core, which never downloads a browser.
 # Installs what it needs: the browsers and a font when they are missing, the npm
 # packages from package-lock.json, and an up-to-date build/zopdrupal (CMake).
 # Environment: BUILD_DIR (default build); ZOPDRUPAL (default: build it);
 # ZOP_TEST_OUTPUT_DIR (default $BUILD_DIR/browser-tests) receives the pages
-# and the screenshot that the tests make.
+# and the screenshots that the tests make.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the portable build and runs the C++ tests with CTest, once in a
-# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# among them tests/generator/module-faults.sh, drupal-module under faults.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 ensure_build_packages
+# The module writer's fault tests inject their faults with strace.
+ensure_packages strace
 
 run_suite() {
   local build_dir=$1

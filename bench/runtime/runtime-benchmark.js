@@ -9,8 +9,9 @@
 // does), the garbage collected first; the best run counts. Then the Drupal
 // page code (ZOP_SITE_SCRIPT_FILE, default build/drupal/zopDrupalSite.js)
 // on site menus of 100 and 1,000 links, with the first library: reading
-// the links and producing, beside the same menu made by a generated script
-// and produced. Prints figures; it is not a test.
+// the links from the menu block's markup, or taking them from the module's
+// tree in drupalSettings, and producing, beside the same menu made by a
+// generated script and produced. Prints figures; it is not a test.
 //
 //   node bench/runtime/runtime-benchmark.js [RUNTIME_FILE...]
 //
@@ -114,27 +115,44 @@ function generatedScript(model, directory, ...options) {
 }
 
 // A Drupal menu block of `count` links in the benchmark's shape, for the
-// page code to read: elements with their children, text nodes and
-// attributes, and the two look-ups of the document that the page code
-// makes without its options.
-function siteMenuBlock(count) {
-  const element = (tagName, attributes = {}) => ({ nodeType: 1, tagName, attributes, children: [], childNodes: [],
-    getAttribute(name) { return Object.prototype.hasOwnProperty.call(attributes, name) ? attributes[name] : null; } });
+// page code to read, and the same links as the module's tree in
+// drupalSettings: elements with their children, text nodes and attributes,
+// the block in a region, and the parts of the document that the page code
+// meets. With `tree`, the page code's element names the Drupal menu, the
+// block carries the module's marker and the tree is in drupalSettings.
+function sitePage(count, tree) {
+  const element = (tagName, attributes = {}) => ({ nodeType: 1, tagName, id: attributes.id || "", attributes, children: [], childNodes: [], parentNode: null,
+    style: { setProperty() {}, removeProperty() {}, getPropertyValue: () => "", getPropertyPriority: () => "" },
+    getAttribute(name) { return Object.prototype.hasOwnProperty.call(attributes, name) ? attributes[name] : null; },
+    setAttribute(name, value) { attributes[name] = String(value); },
+    insertBefore(child) { child.parentNode = this; return child; }, contains: () => true, addEventListener() {} });
   const append = (parent, child) => {
     parent.childNodes.push(child);
     if (child.nodeType === 1) parent.children.push(child);
+    child.parentNode = parent;
     return child;
   };
-  const nav = element("NAV", { id: "block-main-menu" });
+  const region = element("DIV");
+  const nav = append(region, element("NAV", { id: "block-main-menu", ...(tree ? { "data-zopdrupal-site-menu": "main" } : {}) }));
   const list = append(nav, element("UL"));
+  const links = [];
   eachItem(count, (parent, number) => {
     const li = element("LI");
     append(append(li, element("A", { href: `/page/${number}` })), { nodeType: 3, nodeValue: `Item ${number}` });
     if (parent && !parent.list) parent.list = append(parent.li, element("UL"));
     append(parent ? parent.list : list, li);
-    return { li, list: null };
+    const link = { title: `Item ${number}`, url: `/page/${number}`, description: null, target: null, active: false, children: [] };
+    (parent ? parent.link.children : links).push(link);
+    return { li, list: null, link };
   });
-  return { list, documentPart: { readyState: "complete", currentScript: null, querySelector: () => null, querySelectorAll: () => [nav] } };
+  const script = element("SCRIPT", tree ? { "data-zopdrupal-drupal-menu": "main" } : {});
+  return {
+    block: nav,
+    settings: tree ? { zopDrupal: { siteMenus: { main: { links } } } } : undefined,
+    documentPart: { readyState: "complete", currentScript: script, documentElement: region,
+      createElement: (tagName) => element(tagName.toUpperCase()), getElementById: () => null,
+      querySelector: () => null, querySelectorAll: () => [nav] },
+  };
 }
 
 function countItems(group) {
@@ -217,41 +235,48 @@ function main() {
 }
 
 // The Drupal page code on a page whose script is menu-only: reading a site
-// menu block of `count` links, adding them and producing, beside the floor:
-// the same menu made by a generated script (the named styles by level, the
-// same texts and URLs) and produced.
+// menu block of `count` links (or taking the module's tree of them from
+// drupalSettings), adding them and producing, beside the floor: the same
+// menu made by a generated script (the named styles by level, the same
+// texts and URLs) and produced.
 function siteBenchmark(library, directory) {
   if (!fs.existsSync(PAGE_CODE_FILE)) throw new Error(`${PAGE_CODE_FILE} is missing: build it first (scripts/test-drupal.sh does)`);
   const pageCode = new vm.Script(fs.readFileSync(PAGE_CODE_FILE, "latin1"));
   console.log(`\n${path.relative(process.cwd(), PAGE_CODE_FILE)}: ${fs.statSync(PAGE_CODE_FILE).size} bytes, with ${library.name}`);
-  console.log("the page code reading a site menu and producing, beside the same menu generated and produced\n");
-  console.log("links   runs   page code ms   generated ms   page code / generated");
+  console.log("the page code taking a site menu and producing, beside the same menu generated and produced\n");
+  console.log("links   runs   from     page code ms   generated ms   page code / generated");
   for (const count of SITE_SIZES) {
     const model = menuModel(count, true);
     const headScript = new vm.Script(generatedScript(model, directory, "--mode", "menu"));
     const fullScript = new vm.Script(generatedScript(model, directory));
     const produce = new vm.Script("ProduceMenu(bench)");
-    const site = siteMenuBlock(count);
     const runs = 40;
-    let pageMs = Infinity;
+    const pages = { markup: sitePage(count, false), tree: sitePage(count, true) };
+    const best = { markup: Infinity, tree: Infinity };
     let floorMs = Infinity;
     for (let k = 0; k < runs; k++) {
-      loadPage(library.script);
-      Object.assign(globalThis.document, site.documentPart);
-      site.list.hidden = false;
-      pageMs = Math.min(pageMs, time(() => {
-        headScript.runInThisContext();
-        pageCode.runInThisContext();
-      }));
-      if (!site.list.hidden || countItems(globalThis.drupalgroup) !== count) throw new Error("the page code did not build the menu");
+      for (const [from, site] of Object.entries(pages)) {
+        loadPage(library.script);
+        Object.assign(globalThis.document, site.documentPart);
+        globalThis.document.body.contains = () => true;
+        globalThis.drupalSettings = site.settings;
+        site.block.hidden = false;
+        best[from] = Math.min(best[from], time(() => {
+          headScript.runInThisContext();
+          pageCode.runInThisContext();
+        }));
+        if (!site.block.hidden || countItems(globalThis.drupalgroup) !== count) throw new Error(`the page code did not build the menu from the ${from}`);
+      }
       loadPage(library.script);
       floorMs = Math.min(floorMs, time(() => {
         fullScript.runInThisContext();
         produce.runInThisContext();
       }));
     }
-    console.log(`${String(count).padStart(5)} ${String(runs).padStart(6)} ${pageMs.toFixed(2).padStart(14)} ` +
-      `${floorMs.toFixed(2).padStart(14)} ${(pageMs / floorMs).toFixed(2).padStart(23)}`);
+    for (const from of Object.keys(pages)) {
+      console.log(`${String(count).padStart(5)} ${String(runs).padStart(6)}   ${from.padEnd(6)} ${best[from].toFixed(2).padStart(14)} ` +
+        `${floorMs.toFixed(2).padStart(14)} ${(best[from] / floorMs).toFixed(2).padStart(23)}`);
+    }
   }
 }
 

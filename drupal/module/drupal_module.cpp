@@ -1,5 +1,8 @@
 #include "drupal/module/drupal_module.hpp"
 
+#include <cstdint>
+#include <utf8.h>
+
 #include "automation/message_text.hpp"
 #include "module_php_template.hpp"
 
@@ -191,6 +194,17 @@ std::string readme(const ModuleContent& content, const std::string& name) {
 
 ModuleFile file(std::string path, std::string bytes) { return {std::move(path), std::move(bytes)}; }
 
+// What a YAML double-quoted scalar takes only as an escape: the control
+// characters, which YAML 1.1 readers refuse (but for tab, line feed and
+// carriage return, which would be folded); the next line, line and
+// paragraph separators, which they read as line breaks and fold with the
+// spaces around them; the byte order mark; and the non-characters U+FFFE and
+// U+FFFF, which they refuse.
+bool is_escaped_in_yaml(std::uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE ||
+         c == 0xFFFF;
+}
+
 }  // namespace
 
 std::string machine_name(std::string_view menu_name) {
@@ -206,23 +220,19 @@ std::string machine_name(std::string_view menu_name) {
 
 std::string yaml_quoted(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += text[i];
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += escape_of(byte);  // \n, \t, \r or \xNN, as YAML reads them
-    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // C1 controls
-      out += escape_of(next);
-      ++i;
-    } else if (text.substr(i, 3) == "\xEF\xBB\xBF") {  // the byte order mark
-      out += escape_of(0xFEFF);
-      i += 2;
-    } else {
-      out += text[i];
+  auto at = text.begin();
+  while (at != text.end()) {
+    const auto invalid = utf8::find_invalid(at, text.end());
+    while (at != invalid) {
+      const auto start = at;
+      const std::uint32_t code_point = utf8::unchecked::next(at);
+      if (code_point == '"' || code_point == '\\') out += '\\';
+      if (is_escaped_in_yaml(code_point)) out += escape_of(code_point);  // as YAML reads escapes
+      else out.append(start, at);
     }
+    if (at == text.end()) break;
+    out += escape_of(0xFFFD);  // a YAML file is text: a stray byte stands for no character
+    ++at;
   }
   return out + "\"";
 }

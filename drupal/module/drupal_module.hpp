@@ -50,9 +50,12 @@ std::vector<ModuleFile> module_files(const ModuleContent& content);
 // "_" and "-". Only such a name reaches the module's PHP.
 bool is_drupal_menu_name(std::string_view name);
 
-// `text` as a YAML double-quoted scalar: backslash, quote, control
-// characters and the byte order mark escaped, so that no text can end the
-// scalar or break the document.
+// `text` (UTF-8) as a YAML double-quoted scalar that every YAML reader
+// takes back exactly: backslash and quote escaped, and the characters that
+// YAML 1.1 readers refuse or alter (control characters, U+2028, U+2029, the
+// byte order mark, U+FFFE, U+FFFF) written as escapes, so that no text can
+// end the scalar or break the document. A byte that is not valid UTF-8
+// becomes U+FFFD.
 std::string yaml_quoted(std::string_view text);
 
 }  // namespace zop::drupal

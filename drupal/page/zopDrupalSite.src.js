@@ -495,6 +495,8 @@
   // links; below it the site's block alone.
   function showOneMenu() {
     var isWide = !wide || wide.matches, blocks = siteBlock ? siteBlocks() : [], i;
+    // Copies that Drupal replaced are gone for good.
+    hiddenHere = hiddenHere.filter(function (h) { return document.documentElement.contains(h[0]); });
     for (i = 0; i < blocks.length; i++) setShown(blocks[i], !(isWide && replacesBlock));
     for (i = 0; i < designed.length; i++) setShown(designed[i], isWide);
   }

@@ -282,6 +282,27 @@ bool is_link(const std::wstring& name) {
   return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
 }
 
+// Whether the file or folder `name` is another one than its folder's entry
+// of that name: a link that is no reparse point (Wine shows a Unix symbolic
+// link as what it leads to).
+bool leads_elsewhere(const std::wstring& name) {
+  const std::wstring full = full_path(name);
+  const std::size_t separator = full.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return false;
+  const Handle entry = open_for_attributes(full);
+  const Handle folder = open_for_attributes(full.substr(0, separator + 1));
+  const std::optional<std::wstring> entry_path = entry ? final_path(entry.get()) : std::nullopt;
+  const std::optional<std::wstring> folder_path = folder ? final_path(folder.get()) : std::nullopt;
+  if (!entry_path || !folder_path) return false;
+  std::wstring expected = *folder_path;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += full.substr(separator + 1);
+  std::wstring actual = *entry_path;
+  CharUpperBuffW(expected.data(), static_cast<DWORD>(expected.size()));
+  CharUpperBuffW(actual.data(), static_cast<DWORD>(actual.size()));
+  return actual != expected;
+}
+
 // Makes the folder at `path`, a full path, and those above it: the error
 // that stopped it, or ERROR_SUCCESS.
 DWORD make_folders(const std::wstring& path) {
@@ -392,6 +413,7 @@ EntryKind entry_kind(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kNone;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && is_link(name)) return EntryKind::kLink;
+  if (leads_elsewhere(name)) return EntryKind::kLink;
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kFile;
 }
 

@@ -35,10 +35,11 @@ img { max-width: 100%; height: auto; }
 `;
 
 // A page with the demo menu (template mode) and, if `themed`, the theme's
-// stylesheet; `place` is the markup of the menu's place, if any.
-function page({ themed, place }) {
+// stylesheet; `place` is the markup of the menu's place, if any, and
+// `before` markup in the head.
+function page({ themed, place, before = "" }) {
   return html(`<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Site</title>
-${themed ? "<link rel=\"stylesheet\" href=\"/theme.css\">" : ""}</head>
+${themed ? "<link rel=\"stylesheet\" href=\"/theme.css\">" : ""}${before}</head>
 <body><header id="region-header"><p>Site name</p>${place}</header><main><h1>A page</h1></main>
 <script src="/engine.js"></script><script src="/zopDynMenus.js"></script><script src="/menu.js"></script>
 <script src="/zopDrupalSite.js" data-zopdrupal-menu="demo"></script></body></html>`);
@@ -72,6 +73,11 @@ for (const engineName of ENGINE_NAMES) {
         "/plain.html": page({ themed: false, place: PLACE }),
         "/themed.html": page({ themed: true, place: PLACE }),
         "/no-place.html": page({ themed: true, place: "" }),
+        "/collapse-2000.html": page({ themed: true, place: "<div data-zop-menu-place data-zop-menu-collapse-below=\"2000\"></div>" }),
+        "/collapse-0.html": page({ themed: true, place: "<div data-zop-menu-place data-zop-menu-collapse-below=\"0\"></div>" }),
+        "/older-browser.html": page({ themed: true, place: PLACE,
+          before: "<script src=\"/without-constructed-sheets.js\"></script>" }),
+        "/without-constructed-sheets.js": script("delete Document.prototype.adoptedStyleSheets;"),
         "/theme.css": { type: "text/css", body: THEME_CSS },
         "/engine.js": script(zopdrupal("engine")),
         "/zopDynMenus.js": script(runtimeLibrary()),
@@ -109,6 +115,8 @@ for (const engineName of ENGINE_NAMES) {
       const [plain, themed] = [await itemsWithGroupsOpen("plain.html"), await itemsWithGroupsOpen("themed.html")];
       assert.ok(plain.length >= 10, `${plain.length} items shown`);
       assert.deepEqual(themed, plain);
+      assert.deepEqual(await itemsWithGroupsOpen("older-browser.html"), plain,
+        "the same in a browser without constructed stylesheets");
       const hosting = themed.find((item) => item.text === "Hosting");
       assert.match(hosting.look, /^rgb\(255, 255, 255\) rgb\(58, 111, 183\) none \S+ none none 0s$/);
     });
@@ -136,6 +144,28 @@ for (const engineName of ENGINE_NAMES) {
           document.querySelector("nav").parentElement === document.body.firstElementChild,
           document.querySelector("nav").getAttribute("aria-label")]), [true, true, "Menu"]);
         assert.deepEqual(await tab.policyViolations(), []);
+        assert.deepEqual(tab.scriptErrors, []);
+      } finally {
+        await tab.close();
+      }
+    });
+
+    test("the place sets the width below which the menu collapses; 0 never collapses it", async () => {
+      const tab = await browser.newPage();
+      try {
+        const shown = () => tab.evaluate(() => ["nav.zp-nav .zp-toggle", "nav.zp-nav .zp-main"]
+          .map((selector) => document.querySelector(selector).checkVisibility()));
+        await tab.goto(`${server.origin}/collapse-2000.html`);
+        assert.deepEqual(await shown(), [true, false]);
+        await tab.setViewport({ width: 360, height: 640 });
+        await tab.goto(`${server.origin}/collapse-0.html`);
+        assert.deepEqual(await shown(), [false, true]);
+        await tab.goto(`${server.origin}/themed.html`);
+        assert.deepEqual(await shown(), [true, false]);
+        await tab.setViewport({ width: 800, height: 420 });
+        // The browser tells of the new width with its next frame.
+        await tab.waitForFunction(() => document.querySelector("nav.zp-nav .zp-main").checkVisibility());
+        assert.deepEqual(await shown(), [false, true], "it follows the width as it changes");
         assert.deepEqual(tab.scriptErrors, []);
       } finally {
         await tab.close();

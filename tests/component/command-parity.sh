@@ -53,6 +53,22 @@ make_seed() {
   "$linux_command" generate "$repo/examples/demo.json" --mode menu --output "$seed/builder.js"
   mkdir -p "$seed/other-module"
   printf 'name: Other\n' >"$seed/other-module/other.info.yml"
+  # Module folders: an earlier version of the module, one with a link at its
+  # README and one with its js folder linked, and one that a killed write
+  # left half-way (README.md moved in, the .module not yet).
+  "$linux_command" drupal-module "$repo/examples/demo.json" --mode template --engine "$seed/engine.js" \
+    --output "$seed/earlier-module" >/dev/null
+  cp -a "$seed/earlier-module" "$seed/linked-readme"
+  ln -sf ../existing.js "$seed/linked-readme/README.md"
+  cp -a "$seed/earlier-module" "$seed/linked-js"
+  mv "$seed/linked-js/js" "$seed/linked-js/scripts"
+  ln -s scripts "$seed/linked-js/js"
+  cp -a "$seed/earlier-module" "$seed/killed-module"
+  mkdir "$seed/killed-module/.zopdrupal-staging"
+  printf 'replace README.md\nreplace zopdrupal_demo.module\n' >"$seed/killed-module/.zopdrupal-staging/journal"
+  mv "$seed/killed-module/README.md" "$seed/killed-module/.zopdrupal-staging/0.old"
+  printf 'new readme' >"$seed/killed-module/README.md"
+  printf 'new module' >"$seed/killed-module/.zopdrupal-staging/1.new"
 }
 
 # One line per case: its name, "|", the arguments (words split on spaces).
@@ -113,6 +129,13 @@ cases=(
   "Drupal module over another module|drupal-module demo.json --engine engine.js --output other-module"
   "Drupal module onto a file|drupal-module demo.json --engine engine.js --output existing.js"
   "Drupal module with a missing engine|drupal-module demo.json --engine absent.js --output module"
+  "Drupal module over its earlier version|drupal-module demo.json --mode menu --engine engine.js --output earlier-module"
+  "Drupal module with a link at its README|drupal-module demo.json --engine engine.js --output linked-readme"
+  "Drupal module with its js folder linked|drupal-module demo.json --engine engine.js --output linked-js"
+  "Drupal module recovering a killed write|drupal-module demo.json --engine absent.js --output killed-module"
+  "Drupal module after a killed write|drupal-module demo.json --mode menu --engine engine.js --output killed-module"
+  "Drupal module with standard input twice|drupal-module - --engine - --output module <demo.json"
+  "preview with standard input twice|preview - --site-menu - --output p.html <demo.json"
 )
 for model in demo.json tests/generator/fixtures/*.json; do
   model="${model##*/}"

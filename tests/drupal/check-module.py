@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes Drupal modules with `zopdrupal drupal-module` and checks them as
-Drupal would read them: the YAML files through a YAML parser, with the
-structure Drupal expects, and the .module through PHP, both `php -l` and a
-run of its hook against a small stand-in for Drupal's service container.
-Menu names and selectors that YAML or PHP could trip on must come through
-exactly. Usage: check-module.py ZOPDRUPAL"""
+Drupal would read them: the YAML files through a YAML 1.1 parser (PyYAML)
+and through Symfony YAML with the flags Drupal gives it, with the structure
+Drupal expects, and the .module through PHP, both `php -l` and a run of its
+hook against a small stand-in for Drupal's service container. Menu names and
+selectors that YAML or PHP could trip on must come through exactly.
+Symfony YAML is taken from the Drupal codebase ZOP_DRUPAL_CODEBASE, else
+from ../shared/drupal/drupal-10.2.6.tar.gz beside the repository (its three
+packages extracted beside ZOPDRUPAL); with neither, those checks are
+skipped, and said so. Usage: check-module.py ZOPDRUPAL"""
 import json
 import os
 import subprocess
@@ -16,6 +20,8 @@ import yaml
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEMO = os.path.join(ROOT, "examples", "demo.json")
 ENGINE = os.path.join(ROOT, "preview", "engine.js")
+ARCHIVE = os.path.join(ROOT, "..", "shared", "drupal", "drupal-10.2.6.tar.gz")
+SYMFONY_PACKAGES = ["yaml", "polyfill-ctype", "deprecation-contracts"]
 FILES = ["js/menu-engine.js", "js/zopDynMenus.js", "js/menu.js", "js/zopDrupalSite.js"]
 
 # Runs the module's hook with Drupal's container standing in: once on a page
@@ -36,12 +42,37 @@ $admin = []; $hook($admin);
 echo json_encode([$site, $admin]);
 """
 
+# Reads the YAML files given as Drupal does (Symfony's parser, custom tags
+# allowed) and prints what they hold as JSON.
+SYMFONY_READ = r"""
+$vendor = $argv[1];
+spl_autoload_register(function ($class) use ($vendor) {
+  $prefix = 'Symfony\\Component\\Yaml\\';
+  if (strncmp($class, $prefix, strlen($prefix)) === 0) {
+    require "$vendor/symfony/yaml/" . str_replace('\\', '/', substr($class, strlen($prefix))) . '.php';
+  }
+});
+require "$vendor/symfony/polyfill-ctype/bootstrap.php";
+require "$vendor/symfony/deprecation-contracts/function.php";
+$read = [];
+foreach (array_slice($argv, 2) as $file) {
+  $read[] = (new Symfony\Component\Yaml\Parser())->parse(file_get_contents($file), Symfony\Component\Yaml\Yaml::PARSE_CUSTOM_TAGS);
+}
+echo json_encode($read, JSON_THROW_ON_ERROR);
+"""
+
+# Texts that YAML readers refuse or alter unless they are escaped: the line
+# and paragraph separators and the next line (folded with the spaces around
+# them), the non-characters U+FFFE and U+FFFF, DEL and a C1 control
+# (refused), the byte order mark; and characters that must stay as they are.
 HOSTILE = [
     "it's \"quoted\": yes",
     "line\nbreak\r\n# not a comment",
     "{flow: [1, 2]} & *alias !tag |",
     "back\\slash\ttab \u0085\u2028\ufeff caf\u00e9",
     "- item\n  key: value\n---\n...",
+    "a \u2028 b \u2029 c\u0085 d \ufffe \uffff \x7f \u009b \ufeff",
+    "kept: \u00a0 \ufffd \ufdd0 \U0001F354 \u202e",
 ]
 
 failures = []
@@ -76,14 +107,52 @@ def load_yaml(path, case):
         return None
 
 
-def check_module(folder, menu, block, case):
+def symfony_vendor(build_dir):
+    """The vendor/ folder that holds Symfony YAML, or None where there is no
+    Drupal codebase."""
+    codebase = os.environ.get("ZOP_DRUPAL_CODEBASE")
+    if codebase:
+        return os.path.join(codebase, "vendor")
+    if not os.path.isfile(ARCHIVE):
+        print("SKIPPED: the YAML files read by Symfony YAML: no Drupal codebase "
+              f"(neither ZOP_DRUPAL_CODEBASE nor {os.path.normpath(ARCHIVE)})")
+        return None
+    target = os.path.join(build_dir, "drupal-yaml")
+    vendor = os.path.join(target, "drupal-10.2.6", "vendor")
+    if not os.path.isfile(os.path.join(vendor, "symfony", "yaml", "Parser.php")):
+        os.makedirs(target, exist_ok=True)
+        members = [f"drupal-10.2.6/vendor/symfony/{package}" for package in SYMFONY_PACKAGES]
+        subprocess.run(["tar", "-xzf", ARCHIVE, "-C", target, *members], check=True)
+    return vendor
+
+
+def php_shape(value):
+    """`value` as PHP's one kind of array shows it in JSON: an empty mapping as []."""
+    if isinstance(value, dict):
+        return {key: php_shape(item) for key, item in value.items()} if value else []
+    if isinstance(value, list):
+        return [php_shape(item) for item in value]
+    return value
+
+
+def check_symfony_reads(vendor, paths, expected, case):
+    run = subprocess.run(["php", "-r", SYMFONY_READ, "--", vendor, *paths], capture_output=True, text=True)
+    check(run.returncode == 0, f"{case}: Symfony YAML reads the files: {run.stdout}{run.stderr}")
+    if run.returncode == 0:
+        read = json.loads(run.stdout)
+        check(read == php_shape(expected), f"{case}: Symfony YAML reads {read!r}, PyYAML {expected!r}")
+
+
+def check_module(folder, menu, block, case, vendor):
     yml = [n for n in os.listdir(folder) if n.endswith(".info.yml")]
     check(len(yml) == 1, f"{case}: one .info.yml")
     name = yml[0][: -len(".info.yml")]
-    info = load_yaml(os.path.join(folder, name + ".info.yml"), case)
-    libraries = load_yaml(os.path.join(folder, name + ".libraries.yml"), case)
+    yaml_files = [os.path.join(folder, name + ".info.yml"), os.path.join(folder, name + ".libraries.yml")]
+    info, libraries = (load_yaml(path, case) for path in yaml_files)
     if info is None or libraries is None:
         return
+    if vendor is not None:
+        check_symfony_reads(vendor, yaml_files, [info, libraries], case)
     check(info["type"] == "module", f"{case}: type")
     check(info["core_version_requirement"] == "^10 || ^11", f"{case}: core_version_requirement")
     check(menu in info["name"] and menu in info["description"], f"{case}: the menu's name in name and description")
@@ -118,6 +187,7 @@ def main(zopdrupal_binary):
     for number, text in enumerate(HOSTILE):
         cases.append((f"hostile selector {number}", [], "demo", text))
         cases.append((f"hostile menu name {number}", None, "x" + text, None))
+    vendor = symfony_vendor(os.path.dirname(os.path.abspath(zopdrupal_binary)))
     with tempfile.TemporaryDirectory(prefix="zopdrupal-module-check-") as scratch:
         for case, options, menu, block in cases:
             failed_before = len(failures)
@@ -128,7 +198,7 @@ def main(zopdrupal_binary):
                                *(["--menu-block", block] if block is not None else []))
             check(result.returncode == 0, f"{case}: exit status {result.returncode}: {result.stderr}")
             if result.returncode == 0:
-                check_module(folder, menu, block, case)
+                check_module(folder, menu, block, case, vendor)
             print(("ok: " if len(failures) == failed_before else "FAILED: ") + case)
     print(f"drupal module: {len(cases)} modules checked, {len(failures)} failures")
     return 1 if failures else 0

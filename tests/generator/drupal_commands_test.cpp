@@ -39,6 +39,22 @@ TEST(MachineName, NoneWithoutALatinLetterOrDigit) {
   }
 }
 
+// YAML readers take every text back exactly: what YAML 1.1 refuses or
+// folds goes as an escape, everything else as it is.
+TEST(YamlQuoted, EscapesWhatYamlReadersRefuseOrAlter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain caf\xC3\xA9 \xF0\x9F\x8D\x94", "\"plain caf\xC3\xA9 \xF0\x9F\x8D\x94\""},
+      {"\"quoted\" back\\slash", "\"\\\"quoted\\\" back\\\\slash\""},
+      {"tab\tline\nreturn\r\x1B[31m\x7F", "\"tab\\tline\\nreturn\\r\\x1B[31m\\x7F\""},
+      {"next\xC2\x85line \xC2\x9B", "\"next\\u0085line \\u009B\""},
+      {"a \xE2\x80\xA8 b \xE2\x80\xA9 c", "\"a \\u2028 b \\u2029 c\""},
+      {"\xEF\xBB\xBF" "bom \xEF\xBF\xBE \xEF\xBF\xBF", "\"\\uFEFFbom \\uFFFE \\uFFFF\""},
+      {"\xEF\xBF\xBD \xEF\xB7\x90 \xE2\x80\xAE", "\"\xEF\xBF\xBD \xEF\xB7\x90 \xE2\x80\xAE\""},  // allowed
+      {"bad \xFF \xED\xA0\x80 \xC3", "\"bad \\uFFFD \\uFFFD\\uFFFD\\uFFFD \\uFFFD\""},  // not UTF-8
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(drupal::yaml_quoted(text), quoted) << text;
+}
+
 class DrupalCommand : public Command {
  protected:
   void SetUp() override {
@@ -181,6 +197,39 @@ TEST_F(DrupalCommand, FailuresWriteNoModule) {
     EXPECT_FALSE(fs::exists(file("module")));
     expect_printable(result.err);
   }
+}
+
+// Two inputs cannot share standard input, the folder must be named, and
+// the success line shows the folder's name as messages show names.
+TEST_F(DrupalCommand, StandardInputOnceAndClearWords) {
+  const std::string model = fixture("worked_example.json");
+  const std::string script = run("generate " + model + " --mode menu").out;
+  const struct {
+    std::string arguments;
+    std::string input;
+    std::string message;
+  } refused[] = {
+      {"drupal-module - --engine - --output module", read_file(model), "MODEL and --engine both read standard input"},
+      {"drupal-module --script - --engine - --output module", script, "--script and --engine both read standard input"},
+      {"drupal-module /dev/stdin --engine - --output module", read_file(model), "MODEL and --engine both"},
+      {"drupal-module --script - --engine /dev/stdin --output module", script, "--script and --engine both"},
+      {"preview - --site-menu /dev/stdin --output module", read_file(model), "MODEL and --site-menu both"},
+      {"drupal-module " + model + " --engine engine.js --output ''", "",
+       "--output: the module's folder is needed; an empty name names none"},
+  };
+  for (const auto& c : refused) {
+    const Outcome result = run(c.arguments, c.input);
+    EXPECT_EQ(result.status, 2) << c.arguments;
+    EXPECT_TRUE(contains(result.err, "zopdrupal: " + c.message)) << c.arguments << ": " << result.err;
+    EXPECT_FALSE(fs::exists(file("module"))) << c.arguments;
+  }
+  // Standard input read once, with the other input a file, is fine.
+  EXPECT_EQ(run("drupal-module - --engine engine.js --output module", read_file(model)).status, 0);
+
+  const Outcome escaped = run("drupal-module " + model + " --engine engine.js --output \"$(printf 'mod\\\\ule\\033[31m\\nzopdrupal: forged')\"");
+  ASSERT_EQ(escaped.status, 0) << escaped.err;
+  EXPECT_EQ(escaped.out, "Wrote the module zopdrupal_demo into mod\\\\ule\\x1B[31m\\nzopdrupal: forged\n");
+  EXPECT_TRUE(fs::exists(file("mod\\ule\x1B[31m\nzopdrupal: forged/zopdrupal_demo.info.yml")));
 }
 
 TEST_F(Command, SiteScriptAndThePreviewOfASitesLinks) {

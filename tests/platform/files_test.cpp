@@ -1,4 +1,5 @@
-// The platform layer's folder making, run the same on Linux and, under
+// The platform layer's folder making and the steps of writing a set of
+// files all or nothing, run the same on Linux and, under
 // Wine, on Windows, in a scratch folder it makes in the current one. Prints
 // "ok - ..." or "FAILED - ..." per case and "N passed, N failed".
 #include <cstdio>
@@ -59,6 +60,61 @@ const Case kCases[] = {
        const std::string above = expect(error_of([] { zop::platform::make_directories("plain.txt/sub/deeper"); }),
                                         "plain.txt/sub/deeper: cannot create: File exists");
        return in_place.empty() ? above : in_place;
+     }},
+    {"entry kinds: nothing, a file, a folder",
+     [] {
+       using zop::platform::EntryKind;
+       zop::platform::write_file("kind.txt", "a file");
+       zop::platform::make_directories("kind-folder");
+       const bool right = zop::platform::entry_kind("absent") == EntryKind::kNone &&
+                          zop::platform::entry_kind("kind.txt") == EntryKind::kFile &&
+                          zop::platform::entry_kind("kind-folder") == EntryKind::kFolder &&
+                          zop::platform::entry_kind("kind.txt/below") == EntryKind::kNone;
+       return right ? "" : "a kind is wrong";
+     }},
+    {"a staged file is new, whole, and named by its place in failures",
+     [] {
+       zop::platform::create_file("staged.new", "new bytes", "place.txt");
+       const std::string again = expect(error_of([] { zop::platform::create_file("staged.new", "x", "place.txt"); }),
+                                        "place.txt: cannot write: File exists");
+       const std::string missing =
+           expect(error_of([] { zop::platform::create_file("no-folder/staged.new", "x", "no-folder/place.txt"); }),
+                  "no-folder/place.txt: cannot write: No such file or directory");
+       if (zop::platform::read_file("staged.new") != "new bytes") return std::string("the bytes differ");
+       return again.empty() ? missing : again;
+     }},
+    {"a rename replaces the file in its place; a removal leaves nothing, twice",
+     [] {
+       zop::platform::write_file("in-place.txt", "old");
+       zop::platform::create_file("moved.new", "new", "in-place.txt");
+       zop::platform::rename_file("moved.new", "in-place.txt", "in-place.txt");
+       if (zop::platform::read_file("in-place.txt") != "new") return std::string("not replaced");
+       const std::string absent =
+           expect(error_of([] { zop::platform::rename_file("moved.new", "elsewhere.txt", "shown.txt"); }),
+                  "shown.txt: cannot write: No such file or directory");
+       zop::platform::remove_file("in-place.txt");
+       zop::platform::remove_file("in-place.txt");
+       if (zop::platform::entry_kind("in-place.txt") != zop::platform::EntryKind::kNone) return std::string("not removed");
+       return absent;
+     }},
+    {"one folder made where nothing is; removed only while empty",
+     [] {
+       zop::platform::make_folder("single");
+       const std::string exists =
+           expect(error_of([] { zop::platform::make_folder("single"); }), "single: cannot create: File exists");
+       zop::platform::write_file("single/kept.txt", "kept");
+       if (zop::platform::remove_empty_folder("single")) return std::string("a folder with a file removed");
+       zop::platform::remove_file("single/kept.txt");
+       if (!zop::platform::remove_empty_folder("single")) return std::string("an empty folder kept");
+       zop::platform::sync_folder(".");
+       return exists;
+     }},
+    {"standard input is \"-\", not a file",
+     [] {
+       zop::platform::write_file("input.txt", "x");
+       const bool right = zop::platform::reads_standard_input("-") && !zop::platform::reads_standard_input("input.txt") &&
+                          !zop::platform::reads_standard_input("absent.txt");
+       return right ? "" : "wrong";
      }},
 };
 

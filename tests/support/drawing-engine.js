@@ -20,6 +20,7 @@ var zopDrawElsewhere = false;
   function draw(menuId) {
     var drawn = document.createElement(zopDrawElsewhere ? "div" : "nav"), place;
     drawn.setAttribute("data-test-drawn", menuId);
+    drawn.textContent = "Designed menu";
     if (zopDrawElsewhere) {
       document.body.appendChild(drawn);
       return;

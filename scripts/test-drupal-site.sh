@@ -28,6 +28,8 @@ work="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)/drupal-site"
 port="$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')"
 make_drupal_site "$work" "http://127.0.0.1:$port"
 drush php:script "$PWD/tests/drupal-site/make-menu.php"
+[ -d "$ZOP_DRUPAL_ROOT/web/themes/contrib/bootstrap5" ] || [ -d "$ZOP_DRUPAL_ROOT/web/themes/bootstrap5" ] ||
+  echo "SKIPPED: the real-Drupal tests on Bootstrap 5: the codebase has no bootstrap5 theme"
 
 # Three workers let BigPipe's streamed response and the asset requests run
 # side by side. The relative database path is taken from web/.

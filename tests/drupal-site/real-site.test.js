@@ -181,7 +181,8 @@ async function checkStreaming(bigPipe) {
 }
 
 for (const phase of PHASES) {
-  describe(label(phase), () => {
+  const core = ["olivero", "stark"].includes(phase.theme);
+  describe(label(phase), { skip: !core && !site.hasTheme(phase.theme) && `the codebase has no theme ${phase.theme}` }, () => {
     before(() => site.configure(phase, engine.file, ...moduleOptions(phase)));
     test("the server streams the menu block as set", () => checkStreaming(phase.bigPipe));
     for (const browserName of ENGINE_NAMES) {

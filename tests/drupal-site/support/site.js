@@ -91,6 +91,10 @@ function writeModule(engine, ...options) {
   zopdrupal("drupal-module", MODEL, "--engine", engine, "--output", MODULE_DIR, ...options);
 }
 
+// Whether the codebase has the contributed theme `name` (any Drupal 10
+// codebase may stand in for the project's).
+const hasTheme = (name) => ["themes/contrib", "themes"].some((dir) => fs.existsSync(path.join(WEB, dir, name)));
+
 const isEnabled = () => onDatabase(`$v = $db->query("SELECT value FROM key_value WHERE collection = 'system.schema' AND name = '${MODULE}'")->fetchColumn(); echo json_encode($v !== false);`);
 
 // core's renderer settings with the main menu's tag among the conditions
@@ -164,6 +168,6 @@ function footprint() {
 
 module.exports = {
   BASE_URL, CODEBASE, MODULE, MODULE_DIR, MENU,
-  drush, coldCaches, lastLogEntry, phpMessagesSince, get, administratorSession, engineFile, writeModule,
+  drush, hasTheme, coldCaches, lastLogEntry, phpMessagesSince, get, administratorSession, engineFile, writeModule,
   configure, isEnabled, expectedLinks, renameLink, footprint,
 };

@@ -2,12 +2,10 @@
 // menu, the designed one, in the site menu's place, with every link of the
 // site's main menu that the visitor may use.
 //
-// Not the full product of modes, themes, aggregation and BigPipe: each
-// mode meets two themes, each theme two modes, and each of the three
-// meets CSS/JS aggregation on and off, and the main menu block rendered in
-// place and streamed by BigPipe. Each combination is visited in both
-// browsers by an anonymous visitor (page cache cold, then warm) and the
-// administrator (dynamic page cache cold, then warm).
+// Not the full product of modes, themes, aggregation and BigPipe (see
+// PHASES). Each combination is visited in both browsers by an anonymous
+// visitor (page cache cold, then warm) and the administrator (dynamic page
+// cache cold, then warm).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -20,13 +18,18 @@ const { launchBrowser, ENGINE_NAMES } = require("../browser/support/browser.js")
 const site = require("./support/site.js");
 const { visit } = require("./support/page-report.js");
 
+// A cycle through modes and themes (template-Olivero-menu-Bootstrap 5-
+// complete-Stark-template), the settings alternating along it: so each mode
+// meets two themes, each theme two modes, and each of them meets
+// aggregation on and off, and the menu block in place and streamed. The
+// other two pairings of aggregation and BigPipe come in the cases below.
 const PHASES = [
   { mode: "template", theme: "olivero", aggregation: false, bigPipe: false },
   { mode: "menu", theme: "olivero", aggregation: true, bigPipe: true },
   { mode: "menu", theme: "bootstrap5", aggregation: false, bigPipe: false },
-  { mode: "template", theme: "bootstrap5", aggregation: true, bigPipe: true },
-  { mode: "complete", theme: "stark", aggregation: false, bigPipe: true, fullItemNo: "-1" },
-  { mode: "complete", theme: "stark", aggregation: true, bigPipe: false, fullItemNo: "-1" },
+  { mode: "complete", theme: "bootstrap5", aggregation: true, bigPipe: true, fullItemNo: "-1" },
+  { mode: "complete", theme: "stark", aggregation: false, bigPipe: false, fullItemNo: "-1" },
+  { mode: "template", theme: "stark", aggregation: true, bigPipe: true },
 ];
 const label = (p) => `${p.mode} mode, ${p.theme}, aggregation ${p.aggregation ? "on" : "off"}, ` +
   `menu block ${p.bigPipe ? "streamed by BigPipe" : "in place"}`;
@@ -80,7 +83,6 @@ let scratch;
 before(async () => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-site-"));
   engine = site.engineFile(scratch);
-  console.log(`# the module's engine: ${engine.source}`);
   assert.deepEqual(site.footprint(), [], "nothing names the module before it is installed");
   administrator = await site.administratorSession();
   browsers = {};
@@ -183,7 +185,7 @@ async function checkStreaming(bigPipe) {
 for (const phase of PHASES) {
   const core = ["olivero", "stark"].includes(phase.theme);
   describe(label(phase), { skip: !core && !site.hasTheme(phase.theme) && `the codebase has no theme ${phase.theme}` }, () => {
-    before(() => site.configure(phase, engine.file, ...moduleOptions(phase)));
+    before(() => site.configure(phase, engine, ...moduleOptions(phase)));
     test("the server streams the menu block as set", () => checkStreaming(phase.bigPipe));
     for (const browserName of ENGINE_NAMES) {
       test(`${browserName}: one menu, the designed one, for an anonymous visitor and the administrator`,
@@ -193,7 +195,7 @@ for (const phase of PHASES) {
 }
 
 describe("an edited link", () => {
-  before(() => site.configure(PHASES[0], engine.file, ...moduleOptions(PHASES[0])));
+  before(() => site.configure(PHASES[0], engine, ...moduleOptions(PHASES[0])));
   test("shows its new title on the next view, from the page cache and the dynamic page cache", async () => {
     const page = await browsers.chromium.newPage();
     try {
@@ -229,7 +231,7 @@ describe("a theme without the menu's block", () => {
   // refuses.
   before(() => {
     site.drush("config:set", "-y", BLOCK, "status", "0");
-    site.configure({ theme: "olivero", aggregation: true, bigPipe: false }, engine.file, "--mode", "menu");
+    site.configure({ theme: "olivero", aggregation: true, bigPipe: false }, engine, "--mode", "menu");
   });
   after(() => site.drush("config:set", "-y", BLOCK, "status", "1"));
   for (const browserName of ENGINE_NAMES) {
@@ -239,7 +241,7 @@ describe("a theme without the menu's block", () => {
 });
 
 describe("complete mode without drupalgroup (a FullItemNo other than -1)", () => {
-  before(() => site.configure({ theme: "olivero", aggregation: false, bigPipe: true }, engine.file,
+  before(() => site.configure({ theme: "olivero", aggregation: false, bigPipe: true }, engine,
     "--mode", "complete", "--full-item-no", "0"));
   for (const browserName of ENGINE_NAMES) {
     test(`${browserName}: the site's menu stays beside the designed one`, async () => {
@@ -257,7 +259,7 @@ describe("complete mode without drupalgroup (a FullItemNo other than -1)", () =>
 
 describe("--site-menu-below", () => {
   const WIDTH = 700;
-  before(() => site.configure({ theme: "olivero", aggregation: false, bigPipe: false }, engine.file,
+  before(() => site.configure({ theme: "olivero", aggregation: false, bigPipe: false }, engine,
     "--mode", "menu", "--site-menu-below", String(WIDTH)));
   for (const browserName of ENGINE_NAMES) {
     test(`${browserName}: the site's own menu below ${WIDTH} px, the designed one from ${WIDTH} px on, both ways`, async () => {
@@ -291,7 +293,7 @@ describe("--site-menu-below", () => {
 
 describe("the module's PHP", () => {
   test("passes phpcs --standard=Drupal,DrupalPractice", () => {
-    site.writeModule(engine.file);
+    site.writeModule(engine);
     const phpcs = path.join(site.CODEBASE, "vendor/bin/phpcs");
     const { execFileSync } = require("child_process");
     execFileSync(phpcs, ["--standard=Drupal,DrupalPractice", "--extensions=php,module,inc,install,yml",

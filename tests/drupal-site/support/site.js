@@ -74,16 +74,11 @@ async function administratorSession() {
   return { name, value, header: session };
 }
 
-// The engine the module gets: the project's own, where the command has
-// `zopdrupal engine`, else the preview's engine file.
+// The project's own engine, as the module gets it.
 function engineFile(directory) {
   const file = path.join(directory, "engine.js");
-  try {
-    zopdrupal("engine", "--output", file);
-    return { file, source: "zopdrupal engine" };
-  } catch {
-    return { file: path.join(ROOT, "preview/engine.js"), source: "preview/engine.js (this zopdrupal has no engine command)" };
-  }
+  zopdrupal("engine", "--output", file);
+  return file;
 }
 
 // Writes the module for `options` (drupal-module arguments after the model).

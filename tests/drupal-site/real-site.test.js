@@ -194,34 +194,38 @@ for (const phase of PHASES) {
   });
 }
 
+// Renames a link with both caches warm: the next views show the new title,
+// in drupalSettings and in the designed menu.
+async function checkEditedLinkShows() {
+  const page = await browsers.chromium.newPage();
+  try {
+    // Where the title shows: in drupalSettings, in the designed menu.
+    const seen = async (title, cookie) => {
+      await page.deleteCookie(...await page.cookies(site.BASE_URL));
+      if (cookie) await page.setCookie({ name: cookie.name, value: cookie.value, domain: "127.0.0.1", path: "/" });
+      const report = await visit(page, site.BASE_URL + ABOUT, "main", SITE_LINKS);
+      const about = report.settings && report.settings.links.find((l) => l.url === ABOUT);
+      return { settings: !!about && about.children.some((l) => l.title === title), menu: report.placeText.includes(title) };
+    };
+    // Both caches warm, then the edit.
+    await seen("History");
+    await seen("History", administrator);
+    site.renameLink("History", "History, edited");
+    try {
+      const both = { settings: true, menu: true };
+      assert.deepEqual({ anonymous: await seen("History, edited"), administrator: await seen("History, edited", administrator) },
+        { anonymous: both, administrator: both });
+    } finally {
+      site.renameLink("History, edited", "History");
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 describe("an edited link", () => {
   before(() => site.configure(PHASES[0], engine, ...moduleOptions(PHASES[0])));
-  test("shows its new title on the next view, from the page cache and the dynamic page cache", async () => {
-    const page = await browsers.chromium.newPage();
-    try {
-      // Where the title shows: in drupalSettings, in the designed menu.
-      const seen = async (title, cookie) => {
-        await page.deleteCookie(...await page.cookies(site.BASE_URL));
-        if (cookie) await page.setCookie({ name: cookie.name, value: cookie.value, domain: "127.0.0.1", path: "/" });
-        const report = await visit(page, site.BASE_URL + ABOUT, "main", SITE_LINKS);
-        const about = report.settings && report.settings.links.find((l) => l.url === ABOUT);
-        return { settings: !!about && about.children.some((l) => l.title === title), menu: report.placeText.includes(title) };
-      };
-      // Both caches warm, then the edit.
-      await seen("History");
-      await seen("History", administrator);
-      site.renameLink("History", "History, edited");
-      try {
-        const both = { settings: true, menu: true };
-        assert.deepEqual({ anonymous: await seen("History, edited"), administrator: await seen("History, edited", administrator) },
-          { anonymous: both, administrator: both });
-      } finally {
-        site.renameLink("History, edited", "History");
-      }
-    } finally {
-      await page.close();
-    }
-  });
+  test("shows its new title on the next view, from the page cache and the dynamic page cache", checkEditedLinkShows);
 });
 
 describe("a theme without the menu's block", () => {
@@ -238,6 +242,7 @@ describe("a theme without the menu's block", () => {
     test(`${browserName}: the tree comes with the page, the designed menu stands at its top`,
       () => visitAsEveryone(browserName, checkDesignedMenu, { blockPlaced: false }));
   }
+  test("an edited link shows its new title on the next view", checkEditedLinkShows);
 });
 
 describe("complete mode without drupalgroup (a FullItemNo other than -1)", () => {

@@ -185,7 +185,9 @@ async function checkStreaming(bigPipe) {
 for (const phase of PHASES) {
   const core = ["olivero", "stark"].includes(phase.theme);
   describe(label(phase), { skip: !core && !site.hasTheme(phase.theme) && `the codebase has no theme ${phase.theme}` }, () => {
+    // Written and enabled anew in each combination.
     before(() => site.configure(phase, engine, ...moduleOptions(phase)));
+    after(() => site.drush("pm:uninstall", "-y", site.MODULE));
     test("the server streams the menu block as set", () => checkStreaming(phase.bigPipe));
     for (const browserName of ENGINE_NAMES) {
       test(`${browserName}: one menu, the designed one, for an anonymous visitor and the administrator`,

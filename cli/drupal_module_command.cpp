@@ -11,9 +11,9 @@
 #include "cli/commands.hpp"
 #include "cli/menu_source.hpp"
 #include "cli/messages.hpp"
+#include "cli/model_input.hpp"
 #include "cli/module_folder.hpp"
 #include "cli/output_file.hpp"
-#include "cli/model_input.hpp"
 #include "drupal/module/drupal_module.hpp"
 #include "hosts/json/model_error.hpp"
 #include "preview_page.hpp"
@@ -59,6 +59,7 @@ void refuse_another_module(const std::string& folder, const std::string& name) {
   }
 }
 
+// The folder named by --output; an empty name names none.
 std::string checked_output(const std::string& folder) {
   if (folder.empty()) throw json_host::ModelError("--output: the module's folder is needed; an empty name names none");
   return folder;

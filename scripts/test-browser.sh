@@ -7,6 +7,9 @@
 # puppeteer-core, which never downloads a browser.
 # Installs what it needs: the browsers and a font when they are missing, the npm
 # packages from package-lock.json, and an up-to-date build/zopdrupal (CMake).
+# The engine is also drawn under the stylesheets of Drupal's Olivero and
+# Bootstrap 5 themes, taken from ZOP_DRUPAL_CODEBASE or else from
+# ../shared/drupal/drupal-10.2.6.tar.gz; without either that test skips.
 # Environment: BUILD_DIR (default build); ZOPDRUPAL (default: build it);
 # ZOP_TEST_OUTPUT_DIR (default $BUILD_DIR/browser-tests) receives the pages
 # and the screenshots that the tests make.

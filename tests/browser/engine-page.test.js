@@ -10,6 +10,7 @@ const assert = require("node:assert/strict");
 const { launchBrowser, ENGINE_NAMES } = require("./support/browser.js");
 const { serveFiles, html, script } = require("./support/server.js");
 const { zopdrupal, runtimeLibrary } = require("./support/project.js");
+const { drupalThemeStylesheets } = require("./support/theme-css.js");
 
 const POLICY = {
   "content-security-policy": "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'",
@@ -34,13 +35,26 @@ button { background: #666; color: #fff; border: 3px solid #000; border-radius: 8
 img { max-width: 100%; height: auto; }
 `;
 
-// A page with the demo menu (template mode) and, if `themed`, the theme's
-// stylesheet; `place` is the markup of the menu's place, if any, and
-// `before` markup in the head.
-function page({ themed, place, before = "" }) {
+// Where Drupal's themes put the main menu's block (and so the menu's
+// place): the elements around it, opened and closed.
+const REGIONS = {
+  test: ["<header id=\"region-header\"><p>Site name</p>", "</header>"],
+  olivero: ["<div class=\"dialog-off-canvas-main-canvas\"><div id=\"page-wrapper\" class=\"page-wrapper\"><div id=\"page\">" +
+    "<header id=\"header\" class=\"site-header\"><div class=\"site-header__fixable\"><div class=\"site-header__inner\">" +
+    "<div class=\"site-header__inner__container container\"><div id=\"header-nav\" class=\"header-nav\">" +
+    "<div class=\"region region--primary-menu\">", "</div></div></div></div></div></header></div></div></div>"],
+  bootstrap5: ["<header><nav class=\"navbar navbar-expand-lg navbar-dark text-light bg-dark\"><div class=\"container-fluid d-flex\">" +
+    "<div class=\"collapse navbar-collapse flex-wrap\"><div class=\"region region-nav-main\">", "</div></div></div></nav></header>"],
+};
+
+// A page with the demo menu (template mode) and the stylesheet `themed`
+// names, if any; `place` is the markup of the menu's place, if any, in the
+// region of the theme `region`, and `before` markup in the head.
+function page({ themed, place, before = "", region = "test" }) {
+  const [open, close] = REGIONS[region];
   return html(`<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Site</title>
-${themed ? "<link rel=\"stylesheet\" href=\"/theme.css\">" : ""}${before}</head>
-<body><header id="region-header"><p>Site name</p>${place}</header><main><h1>A page</h1></main>
+${themed ? `<link rel="stylesheet" href="/${themed === true ? "theme" : themed}.css">` : ""}${before}</head>
+<body>${open}${place}${close}<main><h1>A page</h1></main>
 <script src="/engine.js"></script><script src="/zopDynMenus.js"></script><script src="/menu.js"></script>
 <script src="/zopDrupalSite.js" data-zopdrupal-menu="demo"></script></body></html>`);
 }
@@ -67,9 +81,17 @@ for (const engineName of ENGINE_NAMES) {
   describe(`engine on a site's page in ${engineName}`, () => {
     let browser;
     let server;
+    const drupalThemes = drupalThemeStylesheets();
     before(async () => {
       browser = await launchBrowser(engineName);
+      const themePages = {};
+      for (const [name, css] of Object.entries(drupalThemes.themes || {})) {
+        themePages[`/${name}.css`] = { type: "text/css", body: css };
+        themePages[`/${name}.html`] = page({ themed: name, place: PLACE, region: name });
+        themePages[`/${name}-plain.html`] = page({ themed: false, place: PLACE, region: name });
+      }
       server = await serveFiles({
+        ...themePages,
         "/plain.html": page({ themed: false, place: PLACE }),
         "/themed.html": page({ themed: true, place: PLACE }),
         "/no-place.html": page({ themed: true, place: "" }),
@@ -90,11 +112,12 @@ for (const engineName of ENGINE_NAMES) {
       if (browser) await browser.close();
     });
 
-    // Opens the page with "Services" and "Hosting" open and the mouse on
-    // "Hosting"; returns the items drawn.
-    async function itemsWithGroupsOpen(file) {
+    // Opens the page, `width` pixels wide, with "Services" and "Hosting"
+    // open and the mouse on "Hosting"; returns the items drawn.
+    async function itemsWithGroupsOpen(file, width = 800) {
       const tab = await browser.newPage();
       try {
+        await tab.setViewport({ width, height: 600 });
         await tab.goto(`${server.origin}/${file}`);
         for (const name of ["Services", "Hosting"]) {
           const item = await tab.evaluateHandle((name) => [...document.querySelectorAll(".zp-item")]
@@ -120,6 +143,15 @@ for (const engineName of ENGINE_NAMES) {
       const hosting = themed.find((item) => item.text === "Hosting");
       assert.match(hosting.look, /^rgb\(255, 255, 255\) rgb\(58, 111, 183\) none \S+ none none 0s$/);
     });
+
+    test("with the stylesheets of Drupal's Olivero and Bootstrap 5 themes the menu is drawn as without them",
+      { skip: drupalThemes.missing }, async () => {
+        for (const name of Object.keys(drupalThemes.themes)) {
+          // As wide as a desktop, where the themes show their main menu's region.
+          const [themed, plain] = [await itemsWithGroupsOpen(`${name}.html`, 1280), await itemsWithGroupsOpen(`${name}-plain.html`, 1280)];
+          assert.deepEqual(themed, plain, name);
+        }
+      });
 
     test("the menu is drawn into the place as a named landmark of lists; without a place, at the start of the body", async () => {
       const tab = await browser.newPage();

@@ -74,17 +74,22 @@ write_module() { "$zopdrupal" drupal-module "$model" --mode menu --engine engine
 # The calls of each kind that the write makes, by their number among the
 # process's calls of that kind (from one run under strace): every one, but
 # for openat only those that create a file (the others read the inputs or
-# load libraries, before anything is written).
+# load libraries, before anything is written) and for write only those to
+# the files it creates and to standard output (a sanitizer's runtime writes
+# to a pipe of its own).
 declare -A calls
 count_calls() {
   local kind="$1" syscall
   seed "$kind" counted
   strace -f -qq -o trace -e trace=write,fsync,rename,mkdir,unlink,rmdir,openat \
     "$zopdrupal" drupal-module "$model" --mode menu --engine engine.js --output counted >/dev/null 2>&1
-  for syscall in write fsync rename mkdir unlink rmdir; do
+  for syscall in fsync rename mkdir unlink rmdir; do
     calls[$kind.$syscall]="$(seq -s ' ' 1 "$(grep -c "^[0-9]* *$syscall(" trace)")"
   done
   calls[$kind.openat]="$(grep "^[0-9]* *openat(" trace | grep -n O_CREAT | cut -d: -f1 | tr '\n' ' ')"
+  calls[$kind.write]="$(awk '
+    / openat\(.*O_CREAT.*= [0-9]+$/ { ours[$NF] = 1 }
+    / write\(/ { n++; fd = substr($2, 7) + 0; if (fd == 1 || fd in ours) printf "%d ", n }' trace)"
 }
 
 before="" after=""

@@ -1,5 +1,6 @@
 // zopdrupal drupal-module (MODEL | --script FILE) --engine ENGINE.js --output DIR
 //                         [--mode ...] [--full-item-no N] [--name NAME] [--menu-block SELECTOR]
+//                         [--drupal-menu NAME] [--site-menu-below PX]
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ struct ModuleOptions {
   std::string engine;
   std::string output;
   std::optional<std::string> menu_block;
+  std::string drupal_menu = "main";
+  std::optional<int> site_menu_below;
 };
 
 std::optional<std::string> checked_menu_block(const std::optional<std::string>& selector) {
@@ -71,7 +74,8 @@ void run_drupal_module(const ModuleOptions& options) {
   const ModelInput engine = read_model_input(options.engine);
   const std::string runtime = runtime_for_page(runtime_library());
   const std::vector<drupal::ModuleFile> files =
-      drupal::module_files({menu.menu_name, engine.json, runtime, menu.script, site_script(), menu_block});
+      drupal::module_files({menu.menu_name, engine.json, runtime, menu.script, site_script(), menu_block,
+                            options.drupal_menu, options.site_menu_below});
   const std::string name = drupal::machine_name(menu.menu_name);
   refuse_another_module(folder, name);
   write_module_folder(folder, files);
@@ -90,6 +94,23 @@ void add_drupal_module_command(CLI::App& app, int& exit_status) {
   command->add_option("--menu-block", options->menu_block,
                       "A CSS selector of the site's menu block whose links the menu shows (default: the first menu "
                       "block of the page)");
+  command->add_option("--drupal-menu", options->drupal_menu,
+                      "The machine name of the Drupal menu whose links the menu shows (default: main)")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return drupal::is_drupal_menu_name(name) ? std::string()
+                                                     : "a Drupal menu's machine name is 1 to 32 of a-z, 0-9, _ and -";
+          },
+          "MENU", "drupal menu name"));
+  command->add_option("--site-menu-below", options->site_menu_below,
+                      "Below this viewport width (CSS pixels) the page shows the site's own menu in place of the "
+                      "designed one")
+      ->check(CLI::Validator(
+          [](const std::string& px) {
+            const bool whole = !px.empty() && px.size() <= 6 && px.find_first_not_of("0123456789") == std::string::npos;
+            return whole && std::stoi(px) > 0 ? std::string() : "a viewport width is a whole number of CSS pixels, 1 to 999999";
+          },
+          "PX", "viewport width"));
   command->callback([options, &exit_status] {
     exit_status = run_reporting_failures([&] { run_drupal_module(*options); });
   });

@@ -2,16 +2,17 @@
 # Builds everything and runs every test suite: the documentation's links,
 # the C++ tests (also under the sanitizers), the fuzz target for a bounded
 # time, the runtime library's tests, the Drupal page code's tests, the
-# browser tests and the Windows component's tests under Wine. Each suite
-# installs what it needs. Every suite runs even when one before it failed;
-# the exit status tells whether all passed. The summary gives each suite's
-# result with the time it took, repeats every "SKIPPED ..." line a suite
-# printed, so that a part not run is never taken for a pass, and ends with
-# the total time and the count of suites passed and failed.
+# browser tests, the module on a real Drupal site and the Windows
+# component's tests under Wine. Each suite installs what it needs. Every
+# suite runs even when one before it failed; the exit status tells whether
+# all passed. The summary gives each suite's result with the time it took,
+# repeats every "SKIPPED ..." line a suite printed, so that a part not run
+# is never taken for a pass, and ends with the total time and the count of
+# suites passed and failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-suites=(docs generator fuzz runtime drupal browser component)
+suites=(docs generator fuzz runtime drupal browser drupal-site component)
 failed=()
 skipped=()
 declare -A seconds

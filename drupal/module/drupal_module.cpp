@@ -4,6 +4,7 @@
 #include <utf8.h>
 
 #include "automation/message_text.hpp"
+#include "module_php_template.hpp"
 
 namespace zop::drupal {
 namespace {
@@ -17,6 +18,11 @@ constexpr std::string_view kEngineFile = "js/menu-engine.js";
 constexpr std::string_view kRuntimeFile = "js/zopDynMenus.js";
 constexpr std::string_view kMenuScriptFile = "js/menu.js";
 constexpr std::string_view kSiteScriptFile = "js/zopDrupalSite.js";
+
+// The names the PHP template is written for.
+constexpr std::string_view kTemplateModuleName = "zopdrupal_template";
+constexpr std::string_view kTemplateDrupalMenu = "zopdrupal-template-menu";
+constexpr std::size_t kMaxDrupalMenuNameLength = 32;
 
 bool is_latin_letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -60,6 +66,10 @@ std::string info_yml(const std::string& menu) {
 std::string libraries_yml(const ModuleContent& content) {
   std::string attributes = "        data-zopdrupal-menu: " + yaml_quoted(content.menu_name) + "\n";
   if (content.menu_block) attributes += "        data-zopdrupal-menu-block: " + yaml_quoted(*content.menu_block) + "\n";
+  attributes += "        data-zopdrupal-drupal-menu: " + yaml_quoted(content.drupal_menu) + "\n";
+  if (content.site_menu_below) {
+    attributes += "        data-zopdrupal-site-menu-below: " + yaml_quoted(std::to_string(*content.site_menu_below)) + "\n";
+  }
   return std::string(kLibraryName) +
          ":\n"
          "  js:\n"
@@ -73,46 +83,56 @@ std::string libraries_yml(const ModuleContent& content) {
          "    - core/drupal\n";
 }
 
-// Only the machine name, made of [a-z0-9_], goes into the PHP.
-std::string module_php(const std::string& name) {
-  return "<?php\n"
-         "\n"
-         "/**\n"
-         " * @file\n"
-         " * Puts the menu designed in the Zoplex menu builder on the site's pages.\n"
-         " */\n"
-         "\n"
-         "/**\n"
-         " * Implements hook_page_attachments().\n"
-         " *\n"
-         " * The menu belongs to the site's own theme, so administration pages go\n"
-         " * without it.\n"
-         " */\n"
-         "function " + name + "_page_attachments(array &$attachments): void {\n"
-         "  $attachments['#cache']['contexts'][] = 'route';\n"
-         "  if (\\Drupal::service('router.admin_context')->isAdminRoute()) {\n"
-         "    return;\n"
-         "  }\n"
-         "  $attachments['#attached']['library'][] = '" + name + "/" + std::string(kLibraryName) + "';\n"
-         "}\n";
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// The template with its names replaced. Only the machine name, made of
+// [a-z0-9_], and the Drupal menu's name, made of [a-z0-9_-] (checked), go
+// into the PHP.
+std::string module_php(const std::string& name, const std::string& drupal_menu) {
+  if (!is_drupal_menu_name(drupal_menu)) throw std::invalid_argument("not a Drupal menu name: " + yaml_quoted(drupal_menu));
+  std::string php(module_php_template());
+  replace_all(php, kTemplateModuleName, name);
+  replace_all(php, kTemplateDrupalMenu, drupal_menu);
+  return php;
 }
 
 std::string block_paragraph(const ModuleContent& content) {
   if (!content.menu_block) {
-    return "The menu takes its links from the first menu block of the page. To\n"
-           "name another one, write the module again with `--menu-block SELECTOR`.\n";
+    return "A theme whose block template does not print the block's attributes\n"
+           "leaves the block unmarked: write the module again with\n"
+           "`--menu-block SELECTOR`, a CSS selector of the menu's block.\n"
+           "\n";
   }
-  return "The menu takes its links from the menu block that the CSS selector\n" + yaml_quoted(*content.menu_block) +
-         " finds, however late it arrives in the page (as BigPipe\n"
-         "delivers blocks).\n";
+  return "The page code takes the menu block that the CSS selector " + yaml_quoted(*content.menu_block) +
+         "\n"
+         "finds, however late it arrives in the page, in place of the marked block.\n"
+         "\n";
+}
+
+std::string width_paragraph(const ModuleContent& content) {
+  if (!content.site_menu_below) return "";
+  const std::string width = std::to_string(*content.site_menu_below);
+  return "Below a viewport width of " + width +
+         " CSS pixels the page shows the site's own menu\n"
+         "block, as the theme makes it fit small screens, and hides the designed\n"
+         "menu; from " + width +
+         " pixels on it shows the designed menu. It switches both\n"
+         "ways as the width changes.\n"
+         "\n";
 }
 
 std::string readme(const ModuleContent& content, const std::string& name) {
+  const std::string menu = "`" + content.drupal_menu + "`";
   return "# " + name + "\n"
          "\n"
          "This module puts the menu " + yaml_quoted(content.menu_name) + ", designed in the Zoplex menu\n"
          "builder, on every page of the site's theme, filled with the links of the\n"
-         "site's own menu. Administration pages go without it.\n"
+         "site's Drupal menu " + menu + " (`zopdrupal drupal-module --drupal-menu NAME`\n"
+         "names another). Administration pages go without it.\n"
          "\n"
          "## Installing\n"
          "\n"
@@ -121,16 +141,28 @@ std::string readme(const ModuleContent& content, const std::string& name) {
          "   `modules/custom/" + name + "/`.\n"
          "2. Enable the module: `drush en " + name + "`, or tick it on the\n"
          "   Extend page (`/admin/modules`, package zopDrupal) and press Install.\n"
-         "3. Place the menu block, if the theme has none yet: Structure > Block\n"
-         "   layout, \"Place block\" beside a region, and choose the menu (for example\n"
-         "   Main navigation).\n"
-         "4. In that block's settings, tick **Expand all menu links** and set\n"
-         "   \"Number of levels to display\" to Unlimited. Otherwise Drupal writes\n"
-         "   only the open branch of the menu into the page, and the designed menu\n"
-         "   can show no more than that.\n"
+         "3. Keep the block of the menu " + menu + " placed where the designed menu\n"
+         "   belongs (Structure > Block layout). Most themes place the main\n"
+         "   navigation already. Its settings do not matter: there is no need to\n"
+         "   tick \"Expand all menu links\" or to show more levels.\n"
          "\n"
-         + block_paragraph(content) +
+         "## How it works\n"
          "\n"
+         "Drupal gives the page the whole tree of the menu " + menu + ", every level,\n"
+         "whatever the block's settings, with the links each visitor may use: their\n"
+         "texts, their addresses as Drupal makes them (aliases, language prefix),\n"
+         "their title attribute and target, and the active trail. The menu's block\n"
+         "is marked (`data-zopdrupal-site-menu`), so the page knows it without a\n"
+         "selector, however late it arrives (BigPipe). The designed menu is drawn\n"
+         "in the block's place, and the block is hidden. Without the block on a\n"
+         "page, the tree comes with the page and the designed menu is drawn at the\n"
+         "top of the page.\n"
+         "\n"
+         "The tree is cached as Drupal caches the block itself: a changed link shows\n"
+         "on the next page view, and each visitor gets the links their permissions\n"
+         "allow, with the page cache, the dynamic page cache and BigPipe.\n"
+         "\n"
+         + block_paragraph(content) + width_paragraph(content) +
          "Without JavaScript, visitors see the site's own menu as before.\n"
          "\n"
          "The menu's images are not part of this module: put them in the folder of\n"
@@ -144,6 +176,11 @@ std::string readme(const ModuleContent& content, const std::string& name) {
          "Configuration > Performance > Clear all caches), so that browsers load the\n"
          "new files.\n"
          "\n"
+         "## Uninstalling\n"
+         "\n"
+         "`drush pmu " + name + "`, or the Uninstall tab of the Extend page. The module\n"
+         "stores nothing: no configuration, no state, no files.\n"
+         "\n"
          "## The files\n"
          "\n"
          "- `js/menu-engine.js`: the menu engine;\n"
@@ -151,7 +188,8 @@ std::string readme(const ModuleContent& content, const std::string& name) {
          "- `js/menu.js`: the menu's script;\n"
          "- `js/zopDrupalSite.js`: the code that adds the site's links and shows the menu;\n"
          "- `" + name + ".libraries.yml`: the four, in this order, at the end of the page;\n"
-         "- `" + name + ".module`: attaches them to every page of the site's theme.\n";
+         "- `" + name + ".module`: attaches them to every page of the site's theme, and\n"
+         "  the menu's tree to its block or the page.\n";
 }
 
 ModuleFile file(std::string path, std::string bytes) { return {std::move(path), std::move(bytes)}; }
@@ -199,6 +237,14 @@ std::string yaml_quoted(std::string_view text) {
   return out + "\"";
 }
 
+bool is_drupal_menu_name(std::string_view name) {
+  if (name.empty() || name.size() > kMaxDrupalMenuNameLength) return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+  }
+  return true;
+}
+
 std::vector<ModuleFile> module_files(const ModuleContent& content) {
   const std::string name = machine_name(content.menu_name);
   std::vector<ModuleFile> files;
@@ -207,7 +253,7 @@ std::vector<ModuleFile> module_files(const ModuleContent& content) {
   files.push_back(file(std::string(kMenuScriptFile), std::string(content.menu_script)));
   files.push_back(file(std::string(kSiteScriptFile), std::string(content.site_script)));
   files.push_back(file(name + ".libraries.yml", libraries_yml(content)));
-  files.push_back(file(name + ".module", module_php(name)));
+  files.push_back(file(name + ".module", module_php(name, content.drupal_menu)));
   files.push_back(file("README.md", readme(content, name)));
   files.push_back(file(name + ".info.yml", info_yml(content.menu_name)));
   return files;

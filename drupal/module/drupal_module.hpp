@@ -29,6 +29,8 @@ struct ModuleContent {
   std::string_view menu_script;           // the generated script
   std::string_view site_script;           // the page code
   std::optional<std::string> menu_block;  // CSS selector of the site's menu block
+  std::string drupal_menu = "main";       // the Drupal menu whose links it takes
+  std::optional<int> site_menu_below;     // viewport width (CSS px) below which the site's menu shows
 };
 
 // One file of the module: its path inside the module folder ("/" between
@@ -43,6 +45,10 @@ struct ModuleFile {
 // the .info.yml that makes the folder a module. Raises ModuleNameError as
 // machine_name does.
 std::vector<ModuleFile> module_files(const ModuleContent& content);
+
+// Whether `name` can be a Drupal menu's machine name: 1 to 32 of a-z, 0-9,
+// "_" and "-". Only such a name reaches the module's PHP.
+bool is_drupal_menu_name(std::string_view name);
 
 // `text` (UTF-8) as a YAML double-quoted scalar that every YAML reader
 // takes back exactly: backslash and quote escaped, and the characters that

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds zopdrupal and runs it on the bundled example: the menu script in
-# each mode, the runtime library, the Drupal page code and two preview pages
-# to open in a browser, the second with the links of a Drupal site's menu
-# block (examples/site-menu.html). Everything is written to BUILD_DIR/demo/
-# (BUILD_DIR: default build).
+# each mode, the runtime library, the Drupal page code, the project's menu
+# engine, two preview pages to open in a browser, the second with the links
+# of a Drupal site's menu block (examples/site-menu.html), and a Drupal
+# module that puts the menu on a site. Everything is written to
+# BUILD_DIR/demo/ (BUILD_DIR: default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh zopdrupal
@@ -17,9 +18,12 @@ for mode in template menu complete; do
 done
 "$build_dir/zopdrupal" runtime --output "$out/zopDynMenus.js"
 "$build_dir/zopdrupal" site-script --output "$out/zopDrupalSite.js"
+"$build_dir/zopdrupal" engine --output "$out/zopMenuEngine.js"
 "$build_dir/zopdrupal" preview examples/demo.json --output "$out/demo.preview.html"
 "$build_dir/zopdrupal" preview examples/demo.json --mode menu --site-menu examples/site-menu.html \
   --output "$out/demo.site-menu.preview.html"
+"$build_dir/zopdrupal" drupal-module examples/demo.json --mode menu --engine "$out/zopMenuEngine.js" \
+  --output "$out/zopdrupal_demo"
 
 echo "Wrote to $out/:"
 ls -l "$out"
@@ -30,3 +34,4 @@ echo
 echo
 echo "Open $out/demo.preview.html in a browser to see the menu, and"
 echo "$out/demo.site-menu.preview.html to see it show a Drupal site's menu links."
+echo "$out/zopdrupal_demo/ is a Drupal module: see its README.md to put the menu on a site."

@@ -182,6 +182,15 @@ async function checkStreaming(bigPipe) {
   assert.equal(menuStreamed, bigPipe, bigPipe ? "the menu block and its tree are streamed" : "the menu block is in place");
 }
 
+// An administration page (Claro) carries neither the module's scripts nor
+// its tree: the menu belongs to the site's own theme.
+async function checkAdministrationPage() {
+  const { body } = await site.get("/admin/structure", administrator.header);
+  assert.match(body, /<body/, "the administration page is served");
+  assert.doesNotMatch(body, /zopDrupalSite\.js|zopDynMenus\.js|siteMenus|data-zopdrupal-site-menu/,
+    "no script or tree of the module");
+}
+
 for (const phase of PHASES) {
   const core = ["olivero", "stark"].includes(phase.theme);
   describe(label(phase), { skip: !core && !site.hasTheme(phase.theme) && `the codebase has no theme ${phase.theme}` }, () => {
@@ -189,6 +198,7 @@ for (const phase of PHASES) {
     before(() => site.configure(phase, engine, ...moduleOptions(phase)));
     after(() => site.drush("pm:uninstall", "-y", site.MODULE));
     test("the server streams the menu block as set", () => checkStreaming(phase.bigPipe));
+    test("administration pages go without the menu", () => checkAdministrationPage());
     for (const browserName of ENGINE_NAMES) {
       test(`${browserName}: one menu, the designed one, for an anonymous visitor and the administrator`,
         () => visitAsEveryone(browserName, checkDesignedMenu));

@@ -2,8 +2,8 @@
 """Writes Drupal modules with `zopdrupal drupal-module` and checks them as
 Drupal would read them: the YAML files through a YAML 1.1 parser (PyYAML)
 and through Symfony YAML with the flags Drupal gives it, with the structure
-Drupal expects, and the .module through PHP, both `php -l` and a run of its
-hook against a small stand-in for Drupal's service container. Menu names and
+Drupal expects, and the .module through `php -l` (its hooks run on a real
+Drupal site in the real-Drupal suite, tests/drupal-site/). Menu names and
 selectors that YAML or PHP could trip on must come through exactly.
 Symfony YAML is taken from the Drupal codebase ZOP_DRUPAL_CODEBASE, else
 from ../shared/drupal/drupal-10.2.6.tar.gz beside the repository (its three
@@ -23,24 +23,6 @@ ENGINE = os.path.join(ROOT, "tests", "support", "recording-engine.js")
 ARCHIVE = os.path.join(ROOT, "..", "shared", "drupal", "drupal-10.2.6.tar.gz")
 SYMFONY_PACKAGES = ["yaml", "polyfill-ctype", "deprecation-contracts"]
 FILES = ["js/menu-engine.js", "js/zopDynMenus.js", "js/menu.js", "js/zopDrupalSite.js"]
-
-# Runs the module's hook with Drupal's container standing in: once on a page
-# of the site's theme, once on an administration page.
-HOOK_RUN = r"""
-class Drupal {
-  public static $admin = FALSE;
-  public static function service($name) {
-    if ($name !== 'router.admin_context') throw new Exception("unknown service $name");
-    return new class { public function isAdminRoute() { return \Drupal::$admin; } };
-  }
-}
-require $argv[1];
-$hook = $argv[2] . '_page_attachments';
-$site = []; $hook($site);
-Drupal::$admin = TRUE;
-$admin = []; $hook($admin);
-echo json_encode([$site, $admin]);
-"""
 
 # Reads the YAML files given as Drupal does (Symfony's parser, custom tags
 # allowed) and prints what they hold as JSON.
@@ -162,7 +144,7 @@ def check_module(folder, menu, block, case, vendor):
     check(list(library["js"]) == FILES, f"{case}: the files in order: {list(library['js'])}")
     check(library.get("header") is not True, f"{case}: in the footer")
     check(library["dependencies"] == ["core/drupal"], f"{case}: dependencies")
-    attributes = {"data-zopdrupal-menu": menu}
+    attributes = {"data-zopdrupal-menu": menu, "data-zopdrupal-drupal-menu": "main"}
     if block is not None:
         attributes["data-zopdrupal-menu-block"] = block
     page_code = library["js"]["js/zopDrupalSite.js"]
@@ -173,13 +155,8 @@ def check_module(folder, menu, block, case, vendor):
     module = os.path.join(folder, name + ".module")
     lint = subprocess.run(["php", "-l", module], capture_output=True, text=True)
     check(lint.returncode == 0, f"{case}: php -l: {lint.stdout}{lint.stderr}")
-    run = subprocess.run(["php", "-r", HOOK_RUN, "--", module, name], capture_output=True, text=True)
-    check(run.returncode == 0, f"{case}: the hook runs: {run.stdout}{run.stderr}")
-    if run.returncode == 0:
-        site, admin = json.loads(run.stdout)
-        check(site["#attached"]["library"] == [name + "/menu"], f"{case}: the library attached: {site}")
-        check("#attached" not in admin, f"{case}: nothing attached to administration pages: {admin}")
-        check("route" in site["#cache"]["contexts"], f"{case}: varies by route")
+    check(f"function {name}_page_attachments(" in open(module, encoding="utf-8").read(),
+          f"{case}: the hook is named after the module")
 
 
 def main(zopdrupal_binary):

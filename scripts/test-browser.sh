@@ -9,7 +9,8 @@
 # packages from package-lock.json, and an up-to-date build/zopdrupal (CMake).
 # The engine is also drawn under the stylesheets of Drupal's Olivero and
 # Bootstrap 5 themes, taken from ZOP_DRUPAL_CODEBASE or else from
-# ../shared/drupal/drupal-10.2.6.tar.gz; without either that test skips.
+# ../shared/drupal/drupal-10.2.6.tar.gz (scripts/lib/drupal-site.sh);
+# without either that test skips.
 # Environment: BUILD_DIR (default build); ZOPDRUPAL (default: build it);
 # ZOP_TEST_OUTPUT_DIR (default $BUILD_DIR/browser-tests) receives the pages
 # and the screenshots that the tests make.
@@ -31,4 +32,8 @@ export ZOP_RUNTIME_LIBRARY_FILE="$ZOP_TEST_OUTPUT_DIR/zopDynMenus.js"
 
 command -v npm >/dev/null || ensure_packages npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+source scripts/lib/drupal-site.sh
+mapfile -t theme_paths < <(node -p 'require("./tests/browser/support/theme-css.js").THEME_PATHS.join("\n")')
+drupal_codebase_parts "$build_dir/drupal-parts" "${theme_paths[@]}" || true
 node --test --test-concurrency=1 tests/browser/*.test.js

@@ -17,10 +17,14 @@ node runtime/build.js runtime/zopDynMenus.src.js "$ZOP_RUNTIME_LIBRARY_FILE"
 node drupal/page/build.js drupal/page/zopDrupalSite.src.js "$ZOP_SITE_SCRIPT_FILE"
 [ -x "$ZOPDRUPAL" ] || echo "SKIPPED: the page code's tests on generated scripts (no zopdrupal binary at $ZOPDRUPAL)"
 
-# The modules: their YAML parsed, their PHP linted and run (Debian's php-cli
-# and python3-yaml, run by Debian's own Python).
-# A failure there is reported at the end, after the page code's tests.
+# The modules: their YAML parsed, also by the Drupal codebase's Symfony YAML,
+# and their PHP linted (Debian's php-cli and python3-yaml, run by Debian's
+# own Python). A failure there is reported at the end, after the page
+# code's tests.
 ensure_packages php-cli python3-yaml
+source scripts/lib/drupal-site.sh
+drupal_codebase_parts "$build_dir/drupal-parts" vendor/symfony/yaml vendor/symfony/polyfill-ctype \
+  vendor/symfony/deprecation-contracts || echo "SKIPPED: the YAML files read by Symfony YAML: no Drupal codebase"
 modules_status=0
 /usr/bin/python3 tests/drupal/check-module.py "$ZOPDRUPAL" || modules_status=$?
 

@@ -1,5 +1,6 @@
-# A throw-away Drupal site for the real-Drupal tests and benchmark (source
-# this file from the repository's folder).
+# The Drupal codebase of the tests, and a throw-away Drupal site for the
+# real-Drupal tests and benchmark (source this file from the repository's
+# folder).
 # The codebase is ZOP_DRUPAL_CODEBASE (any composer-built Drupal 10 project:
 # web/, vendor/ with drush), else ../shared/drupal/drupal-10.2.6.tar.gz
 # beside the repository.
@@ -17,6 +18,26 @@ drupal_codebase_or_skip() {
   [ -f "$drupal_archive" ] && return 0
   echo "SKIPPED: $1: no Drupal codebase (neither ZOP_DRUPAL_CODEBASE nor $drupal_archive)"
   return 1
+}
+
+# drupal_codebase_parts FOLDER PATH...: makes ZOP_DRUPAL_CODEBASE name a
+# codebase that holds PATH... (files or folders, relative to the codebase):
+# the one given, else those parts taken from the archive into FOLDER (where
+# they are not there yet). Returns 1, exporting nothing, where there is
+# neither.
+drupal_codebase_parts() {
+  local folder=$1 path
+  shift
+  [ -n "${ZOP_DRUPAL_CODEBASE:-}" ] && return 0
+  [ -f "$drupal_archive" ] || return 1
+  local missing=()
+  for path in "$@"; do [ -e "$folder/$path" ] || missing+=("drupal-10.2.6/$path"); done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    mkdir -p "$folder"
+    tar -xzf "$drupal_archive" -C "$folder" --strip-components=1 "${missing[@]}" || return 1
+  fi
+  export ZOP_DRUPAL_CODEBASE
+  ZOP_DRUPAL_CODEBASE="$(cd "$folder" && pwd)"
 }
 
 ensure_drupal_packages() {

@@ -5,10 +5,9 @@ and through Symfony YAML with the flags Drupal gives it, with the structure
 Drupal expects, and the .module through `php -l` (its hooks run on a real
 Drupal site in the real-Drupal suite, tests/drupal-site/). Menu names and
 selectors that YAML or PHP could trip on must come through exactly.
-Symfony YAML is taken from the Drupal codebase ZOP_DRUPAL_CODEBASE, else
-from ../shared/drupal/drupal-10.2.6.tar.gz beside the repository (its three
-packages extracted beside ZOPDRUPAL); with neither, those checks are
-skipped, and said so. Usage: check-module.py ZOPDRUPAL"""
+Symfony YAML is taken from the Drupal codebase ZOP_DRUPAL_CODEBASE
+(scripts/test-drupal.sh gives it); without one, those checks are left out.
+Usage: check-module.py ZOPDRUPAL"""
 import json
 import os
 import subprocess
@@ -20,8 +19,6 @@ import yaml
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEMO = os.path.join(ROOT, "examples", "demo.json")
 ENGINE = os.path.join(ROOT, "tests", "support", "recording-engine.js")
-ARCHIVE = os.path.join(ROOT, "..", "shared", "drupal", "drupal-10.2.6.tar.gz")
-SYMFONY_PACKAGES = ["yaml", "polyfill-ctype", "deprecation-contracts"]
 FILES = ["js/menu-engine.js", "js/zopDynMenus.js", "js/menu.js", "js/zopDrupalSite.js"]
 
 # Reads the YAML files given as Drupal does (Symfony's parser, custom tags
@@ -89,23 +86,11 @@ def load_yaml(path, case):
         return None
 
 
-def symfony_vendor(build_dir):
+def symfony_vendor():
     """The vendor/ folder that holds Symfony YAML, or None where there is no
     Drupal codebase."""
     codebase = os.environ.get("ZOP_DRUPAL_CODEBASE")
-    if codebase:
-        return os.path.join(codebase, "vendor")
-    if not os.path.isfile(ARCHIVE):
-        print("SKIPPED: the YAML files read by Symfony YAML: no Drupal codebase "
-              f"(neither ZOP_DRUPAL_CODEBASE nor {os.path.normpath(ARCHIVE)})")
-        return None
-    target = os.path.join(build_dir, "drupal-yaml")
-    vendor = os.path.join(target, "drupal-10.2.6", "vendor")
-    if not os.path.isfile(os.path.join(vendor, "symfony", "yaml", "Parser.php")):
-        os.makedirs(target, exist_ok=True)
-        members = [f"drupal-10.2.6/vendor/symfony/{package}" for package in SYMFONY_PACKAGES]
-        subprocess.run(["tar", "-xzf", ARCHIVE, "-C", target, *members], check=True)
-    return vendor
+    return os.path.join(codebase, "vendor") if codebase else None
 
 
 def php_shape(value):
@@ -164,7 +149,7 @@ def main(zopdrupal_binary):
     for number, text in enumerate(HOSTILE):
         cases.append((f"hostile selector {number}", [], "demo", text))
         cases.append((f"hostile menu name {number}", None, "x" + text, None))
-    vendor = symfony_vendor(os.path.dirname(os.path.abspath(zopdrupal_binary)))
+    vendor = symfony_vendor()
     with tempfile.TemporaryDirectory(prefix="zopdrupal-module-check-") as scratch:
         for case, options, menu, block in cases:
             failed_before = len(failures)

@@ -1,16 +1,12 @@
 // The stylesheets of two of Drupal's front-end themes, Olivero (core) and
-// Bootstrap 5 (contributed), as one text each, from a Drupal codebase:
-// ZOP_DRUPAL_CODEBASE (a composer-built project, with web/), else the
-// archive ../shared/drupal/drupal-10.2.6.tar.gz beside the project.
+// Bootstrap 5 (contributed), as one text each, from the Drupal codebase
+// ZOP_DRUPAL_CODEBASE (scripts/test-browser.sh gives it, taking the themes
+// from the shared archive where no codebase is given).
 "use strict";
 
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const { execFileSync } = require("child_process");
-const { ROOT } = require("./project.js");
 
-const ARCHIVE = path.resolve(ROOT, "../shared/drupal/drupal-10.2.6.tar.gz");
 const THEMES = {
   olivero: ["web/core/themes/olivero/css"],
   bootstrap5: ["web/themes/contrib/bootstrap5/dist/bootstrap/5.3.3/dist/css/bootstrap.min.css",
@@ -39,17 +35,8 @@ function readThemes(codebase) {
 // { themes: { olivero, bootstrap5 } }, or { missing: why } without a codebase.
 function drupalThemeStylesheets() {
   const codebase = process.env.ZOP_DRUPAL_CODEBASE;
-  if (codebase) return { themes: readThemes(codebase) };
-  if (!fs.existsSync(ARCHIVE)) return { missing: `no Drupal codebase: set ZOP_DRUPAL_CODEBASE or provide ${ARCHIVE}` };
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zopdrupal-themes-"));
-  try {
-    const top = "drupal-10.2.6";
-    execFileSync("tar", ["-xzf", ARCHIVE, "-C", folder, "--wildcards",
-      ...Object.values(THEMES).flat().map((entry) => `${top}/${entry}*`)]);
-    return { themes: readThemes(path.join(folder, top)) };
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  if (!codebase) return { missing: "no Drupal codebase (ZOP_DRUPAL_CODEBASE)" };
+  return { themes: readThemes(codebase) };
 }
 
-module.exports = { drupalThemeStylesheets };
+module.exports = { drupalThemeStylesheets, THEME_PATHS: Object.values(THEMES).flat() };

@@ -115,6 +115,21 @@ bool take_over_attributes(int fd, const std::optional<struct stat>& replaced) {
   return ::fchmod(fd, replaced->st_mode & 07777) == 0;
 }
 
+// Fills the new file `fd`, made at `created`, with `bytes`, gives it the
+// attributes of the file it is to replace and flushes it to the disk. On
+// failure the file is closed and removed; failures name `shown`.
+void fill_new_file(int fd, const std::string& created, std::string_view bytes,
+                   const std::optional<struct stat>& replaced, const std::string& shown) {
+  try {
+    write_all(fd, bytes, shown);
+    if (!take_over_attributes(fd, replaced) || ::fsync(fd) != 0) fail_with_errno(shown, "cannot write");
+  } catch (...) {
+    ::close(fd);
+    ::unlink(created.c_str());
+    throw;
+  }
+}
+
 // Writes a temporary file of a short name beside `target`, whatever the
 // length of the target's own name, and renames it over the target.
 void replace_file(const std::string& path, const std::string& target, std::string_view bytes,
@@ -123,14 +138,7 @@ void replace_file(const std::string& path, const std::string& target, std::strin
   std::string temporary = ((folder.empty() ? fs::path(".") : folder) / ".zopdrupal-XXXXXX").string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) fail_with_errno(path, "cannot create");
-  try {
-    write_all(fd, bytes, path);
-    if (!take_over_attributes(fd, replaced) || ::fsync(fd) != 0) fail_with_errno(path, "cannot write");
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
+  fill_new_file(fd, temporary, bytes, replaced, path);
   if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
@@ -251,14 +259,7 @@ void create_file(const std::string& path, std::string_view bytes, const std::str
   if (::lstat(place.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) replaced = existing;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) fail_with_errno(place, "cannot write");
-  try {
-    write_all(fd, bytes, place);
-    if (!take_over_attributes(fd, replaced) || ::fsync(fd) != 0) fail_with_errno(place, "cannot write");
-  } catch (...) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    throw;
-  }
+  fill_new_file(fd, path, bytes, replaced, place);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(path.c_str());

@@ -214,20 +214,27 @@ std::pair<Handle, std::wstring> create_temporary(const std::string& path, const 
   fail(path, "cannot create", Reason::kExists);
 }
 
+// Fills the new file `handle`, made at `created`, with `bytes`, flushes it
+// to the disk and closes it. On failure the file is closed and removed;
+// failures name `shown`.
+void fill_new_file(Handle& handle, const std::wstring& created, std::string_view bytes, const std::string& shown) {
+  try {
+    write_all(handle.get(), bytes, shown);
+    if (!FlushFileBuffers(handle.get())) fail_with_last_error(shown, "cannot write");
+    handle.reset();
+  } catch (...) {
+    handle.reset();
+    DeleteFileW(created.c_str());
+    throw;
+  }
+}
+
 // Writes a temporary file beside `target` (a full path) and moves it over
 // the target.
 void replace_file(const std::string& path, const std::wstring& target, std::string_view bytes,
                   bool target_exists) {
   auto [handle, temporary] = create_temporary(path, parent_folder(target));
-  try {
-    write_all(handle.get(), bytes, path);
-    if (!FlushFileBuffers(handle.get())) fail_with_last_error(path, "cannot write");
-    handle.reset();
-  } catch (...) {
-    handle.reset();
-    DeleteFileW(temporary.c_str());
-    throw;
-  }
+  fill_new_file(handle, temporary, bytes, path);
   if (!move_over(temporary, target, target_exists)) {
     const DWORD error = GetLastError();
     DeleteFileW(temporary.c_str());
@@ -429,15 +436,7 @@ void create_file(const std::string& path, std::string_view bytes, const std::str
     const DWORD error = GetLastError();
     fail_with_last_error(place, "cannot write", path_error(name, error));
   }
-  try {
-    write_all(handle.get(), bytes, place);
-    if (!FlushFileBuffers(handle.get())) fail_with_last_error(place, "cannot write");
-    handle.reset();
-  } catch (...) {
-    handle.reset();
-    DeleteFileW(name.c_str());
-    throw;
-  }
+  fill_new_file(handle, name, bytes, place);
 }
 
 void rename_file(const std::string& from, const std::string& to, const std::string& shown) {

@@ -88,12 +88,14 @@ void add_drupal_module_command(CLI::App& app, int& exit_status) {
   auto options = std::make_shared<ModuleOptions>();
   CLI::App* command = app.add_subcommand("drupal-module", "Write a Drupal 10/11 module folder that puts the menu on a site");
   add_menu_source_options(*command, options->source);
-  command->add_option("--engine", options->engine, "The menu engine's script, as the builder ships it")->required();
+  command->add_option("--engine", options->engine,
+                      "The menu engine's script: the project's own (zopdrupal engine) or the builder's")
+      ->required();
   command->add_option("--output", options->output, "The module's folder: made if absent, the module's files replaced in it all at once")
       ->required();
   command->add_option("--menu-block", options->menu_block,
-                      "A CSS selector of the site's menu block whose links the menu shows (default: the first menu "
-                      "block of the page)");
+                      "A CSS selector of the site's menu block, for a theme that does not print block attributes "
+                      "(default: the block that the module marks)");
   command->add_option("--drupal-menu", options->drupal_menu,
                       "The machine name of the Drupal menu whose links the menu shows (default: main)")
       ->check(CLI::Validator(

@@ -361,11 +361,13 @@
   // given; a link whose URL is in `skipUrls` is left out with its children.
   // Each value is checked, as settings may hold anything.
   function addLinks(group, links, styles, level, depth, before, skipUrls) {
-    var i, link, title, url, item, children, subGroup;
+    var i, link, title, url, tooltip, target, item, children, subGroup;
     for (i = 0; i < links.length; i++) {
       link = links[i];
       title = clean(textOrNull(member(link, "title")) || "");
       url = textOrNull(member(link, "url"));
+      tooltip = textOrNull(member(link, "description"));
+      target = textOrNull(member(link, "target"));
       if (!title || url != null && skipUrls.indexOf(url) >= 0) continue;
       item = before && group.newItemBefore(before) || group.newItem();
       // Escaped, and marked as markup, so that the engine shows the text
@@ -373,8 +375,8 @@
       item.text0 = item.text1 = item.text2 = escapeMarkup(title);
       item.htmlMode = 1;
       if (url != null) item.url = url;
-      if (textOrNull(link.description) != null) item.tooltip = link.description;
-      if (textOrNull(link.target) != null) item.targetframe = link.target;
+      if (tooltip != null) item.tooltip = tooltip;
+      if (target != null) item.targetframe = target;
       item.style = styles.item(level, depth);
       children = member(link, "children");
       if (Array.isArray(children) && children.length) {

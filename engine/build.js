@@ -21,6 +21,4 @@ function checkEngine(text) {
   if (size > GZIPPED_LIMIT) throw new BuildError(`${size} bytes gzipped, more than ${GZIPPED_LIMIT}`);
 }
 
-module.exports = { checkEngine, gzippedSize, GZIPPED_LIMIT };
-
-if (require.main === module) main(checkEngine);
+main(checkEngine);
